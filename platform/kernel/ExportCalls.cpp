@@ -20,7 +20,7 @@ using Kind = Value::Kind;
 Value text(const char* s) { return Value::string(s ? s : ""); }
 Value integer(long n) { return Value::integerValue(n); }
 
-const char* textOf(const Value& v) { return v.kind == Kind::String ? v.text.c_str() : nullptr; }
+const char* textOf(const Value& v) { return v.kind == Kind::String ? v.text().c_str() : nullptr; }
 int intOf(const Value& v) {
   if (v.kind == Kind::Int) return static_cast<int>(v.integer);
   if (v.kind == Kind::T) return 1;
@@ -35,8 +35,8 @@ Value stringListValue(const CStringList& list) {
 
 void readStringList(const Value& v, CStringList& list) {
   list.RemoveAll();
-  for (const Value& item : v.items)
-    if (item.kind == Kind::String) list.AddTail(item.text.c_str());
+  for (const Value& item : v.items())
+    if (item.kind == Kind::String) list.AddTail(item.text().c_str());
 }
 
 Value columnValue(const DsmColumnDef& c) {
@@ -64,10 +64,10 @@ Value tablesValue(const DsmTableDef* first) {
 // (column text type width decimals flags t1 t2 t3 default); a missing
 // field keeps its default.
 DsmColumnDef* readColumn(const Value& v) {
-  if (v.kind != Kind::List || v.items.empty() || !textOf(v.items[0])) return nullptr;
+  if (v.kind != Kind::List || v.items().empty() || !textOf(v.items()[0])) return nullptr;
   auto* c = new DsmColumnDef;
-  auto field = [&](std::size_t i) -> const Value* { return i < v.items.size() ? &v.items[i] : nullptr; };
-  c->columnName = textOf(v.items[0]);
+  auto field = [&](std::size_t i) -> const Value* { return i < v.items().size() ? &v.items()[i] : nullptr; };
+  c->columnName = textOf(v.items()[0]);
   if (auto* f = field(1); f && textOf(*f)) c->columnText = textOf(*f);
   if (auto* f = field(2); f && f->kind == Kind::Int) c->fieldType = intOf(*f);
   if (auto* f = field(3); f && f->kind == Kind::Int) c->width = static_cast<short>(intOf(*f));
@@ -82,8 +82,8 @@ DsmColumnDef* readColumn(const Value& v) {
 DsmColumnDef* readColumns(const Value& v, std::size_t from = 0) {
   DsmColumnDef* head = nullptr;
   DsmColumnDef** tail = &head;
-  for (std::size_t i = from; i < v.items.size(); ++i) {
-    if (DsmColumnDef* c = readColumn(v.items[i])) {
+  for (std::size_t i = from; i < v.items().size(); ++i) {
+    if (DsmColumnDef* c = readColumn(v.items()[i])) {
       *tail = c;
       tail = &c->next;
     }
@@ -94,12 +94,12 @@ DsmColumnDef* readColumns(const Value& v, std::size_t from = 0) {
 DsmTableDef* readTables(const Value& v) {
   DsmTableDef* head = nullptr;
   DsmTableDef** tail = &head;
-  for (const Value& t : v.items) {
-    if (t.kind != Kind::List || t.items.empty() || !textOf(t.items[0])) continue;
+  for (const Value& t : v.items()) {
+    if (t.kind != Kind::List || t.items().empty() || !textOf(t.items()[0])) continue;
     auto* def = new DsmTableDef;
-    def->tableName = textOf(t.items[0]);
-    if (t.items.size() > 1 && textOf(t.items[1])) def->description = textOf(t.items[1]);
-    if (t.items.size() > 2 && t.items[2].kind == Kind::Int) def->tableFlag = intOf(t.items[2]);
+    def->tableName = textOf(t.items()[0]);
+    if (t.items().size() > 1 && textOf(t.items()[1])) def->description = textOf(t.items()[1]);
+    if (t.items().size() > 2 && t.items()[2].kind == Kind::Int) def->tableFlag = intOf(t.items()[2]);
     def->columns = readColumns(t, 3);
     *tail = def;
     tail = &def->next;
@@ -163,7 +163,7 @@ struct Param<const char*> : ParamBase {
   using ParamBase::ParamBase;
   void read(const Value& v) {
     if (!textOf(v)) return;
-    value = v.text;
+    value = v.text();
     null = false;
   }
   const char* get() { return null ? nullptr : value.c_str(); }
@@ -257,7 +257,7 @@ struct Param<VARIANT> : ParamBase {
     switch (v.kind) {
       case Kind::String:
         value.vt = VT_BSTR;
-        value.bstrVal = SysAllocString(v.text.c_str());
+        value.bstrVal = SysAllocString(v.text().c_str());
         break;
       case Kind::Int:
         value.vt = VT_I4;
@@ -602,19 +602,18 @@ KbxRecordset* MakeRecordset(const char* dsm, const char* alias, const char* db, 
     return named[position];
   };
   int index = 0;
-  for (Value& taken : rows) {
-    const Value row = std::move(taken);
+  for (const Value& row : rows) {
     auto* line = new KbxRecordLine;
     line->index = index++;
     int position = 0;
-    for (const Value& pair : row.items) {
-      if (pair.kind != Kind::List || pair.items.size() != 2 || !textOf(pair.items[0])) continue;
+    for (const Value& pair : row.items()) {
+      if (pair.kind != Kind::List || pair.items().size() != 2 || !textOf(pair.items()[0])) continue;
       auto* cell = new KbxRecordCell;
-      const Named& column = columnAt(static_cast<std::size_t>(position), pair.items[0].text);
+      const Named& column = columnAt(static_cast<std::size_t>(position), pair.items()[0].text());
       const DsmColumnDef* def = column.def;
       cell->index = position++;
       cell->columnName = column.shared;
-      const char* valueText = textOf(pair.items[1]) ? textOf(pair.items[1]) : "";
+      const char* valueText = textOf(pair.items()[1]) ? textOf(pair.items()[1]) : "";
       cell->valueText = valueText;
       if (!def) cell->value = COleVariant(valueText);
       if (def) {
@@ -628,6 +627,7 @@ KbxRecordset* MakeRecordset(const char* dsm, const char* alias, const char* db, 
     AppendRecordLine(rs, line);
     ++rs->rowCount;
   }
+  std::vector<Value>().swap(rows);
   return rs;
 }
 

@@ -52,8 +52,10 @@ CallAnswer CallExport(const KbxDsmModule& module, const std::string& name, const
 bool ExportModuleArgument(const std::string& name, int& position);
 
 // A row-form recordset of the table with the rows ((column . text)...):
-// cells typed, flagged and sized from the definition, all modified. Each
-// row is freed once its line is made, so a long list is never held twice.
+// cells typed, flagged and sized from the definition, all modified. The
+// rows are freed together once every line is made: freed one at a time,
+// their blocks took the next cells in scattered order, and every later walk
+// of the lines (freeing them too) missed the cache at each cell.
 KbxRecordset* MakeRecordset(const char* dsm, const char* alias, const char* db, const char* table,
                             const DsmTableDef* definition, std::vector<Value>&& rows);
 // The lines as ((index "name" (label . "value text")...)...): the label is

@@ -364,7 +364,7 @@ std::vector<KbxDsmModule*> driversOf(const std::string& function, const std::vec
                                 : g_kernel.slots->at(static_cast<int>(args[0].integer));
     if (slot && slot->recordset) dsm = slot->recordset->moduleName.GetString();
   } else if (position < static_cast<int>(args.size()) && args[position].kind == Value::Kind::String) {
-    dsm = args[position].text.c_str();
+    dsm = args[position].text().c_str();
   }
   if (KbxDsmModule* m = driverFor(dsm)) drivers.push_back(m);
   return drivers;
@@ -399,9 +399,9 @@ int kbxCallExport(const std::string& function, const resbuf* rest) {
 int kbxRsMakeFunction(std::vector<Value>&& args, Value& answer) {
   std::vector<Value> rows;
   if (args.size() > 4 && args[4].kind == Value::Kind::List && !args[4].isPoint())
-    rows = std::move(args[4].items);
+    rows = std::move(args[4].mutableItems());
   auto textAt = [&](std::size_t i) {
-    return i < args.size() && args[i].kind == Value::Kind::String ? args[i].text.c_str() : "";
+    return i < args.size() && args[i].kind == Value::Kind::String ? args[i].text().c_str() : "";
   };
   const char* dsm = textAt(0);
   DsmTableDef* definition = nullptr;
@@ -424,8 +424,8 @@ int kbxRsFunction() {
                               : nullptr;
   if (!slot) return acedRetNil();
   Value lines = kbxkernel::LinesValue(slot->firstLine());
-  if (lines.items.empty()) return acedRetNil();
-  ov::ResBufPtr chain = ov::lisp::argumentsToResBuf(lines.items);
+  if (lines.items().empty()) return acedRetNil();
+  ov::ResBufPtr chain = ov::lisp::argumentsToResBuf(std::move(lines.mutableItems()));
   return acedRetList(chain.get());
 }
 
@@ -434,8 +434,8 @@ int kbxRsSetFunction() {
   if (args.size() < 4 || args[0].kind != Value::Kind::Int || args[1].kind != Value::Kind::Int)
     return acedRetNil();
   kbxkernel::Slot* slot = g_kernel.slots->at(static_cast<int>(args[0].integer));
-  const char* column = args[2].kind == Value::Kind::String ? args[2].text.c_str() : nullptr;
-  const char* value = args[3].kind == Value::Kind::String ? args[3].text.c_str() : "";
+  const char* column = args[2].kind == Value::Kind::String ? args[2].text().c_str() : nullptr;
+  const char* value = args[3].kind == Value::Kind::String ? args[3].text().c_str() : "";
   bool set =
       slot && kbxkernel::SetCellText(slot->firstLine(), static_cast<int>(args[1].integer), column, value);
   return set ? acedRetT() : acedRetNil();
@@ -451,7 +451,7 @@ int kbxRsSortFunction() {
   std::vector<Value> args = lispArguments(acedGetArgs());
   kbxkernel::Slot* slot = slotArgument(args);
   const char* column =
-      args.size() > 1 && args[1].kind == Value::Kind::String ? args[1].text.c_str() : nullptr;
+      args.size() > 1 && args[1].kind == Value::Kind::String ? args[1].text().c_str() : nullptr;
   const bool descending = args.size() > 2 && args[2].kind == Value::Kind::T;
   const bool sorted = slot && kbxkernel::SortRows(*slot, column, descending);
   recordCall(std::string("sort ") + quotedText(column) + (descending ? " descending" : " ascending") +

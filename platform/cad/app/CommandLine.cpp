@@ -223,7 +223,7 @@ int lispPrinc() {
   const resbuf* args = acedGetArgs();
   if (!args) return acedRetVoid();
   const lisp::Value v = lisp::fromResBuf(args);
-  const std::string shown = v.kind == lisp::Value::Kind::String ? v.text : lisp::print(v);
+  const std::string shown = v.kind == lisp::Value::Kind::String ? v.text() : lisp::print(v);
   transcript().record(TranscriptKind::Output, shown);
   return acedRetVal(args);
 }

@@ -144,8 +144,8 @@ class Reader {
   // The string's text goes straight into the value.
   void readString(Value& v) {
     ++pos_;
-    v.kind = Value::Kind::String;
-    std::string& out = v.text;
+    v = Value::string({});
+    std::string& out = v.mutableText();
     while (pos_ < s_.size()) {
       // The plain run up to the next quote or escape goes over at once: a
       // script's long quoted list is mostly short strings without escapes.
@@ -239,7 +239,7 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-bool isSymbol(const Value& v, const char* name) { return v.kind == Value::Kind::Symbol && v.text == name; }
+bool isSymbol(const Value& v, const char* name) { return v.kind == Value::Kind::Symbol && v.text() == name; }
 
 }  // namespace
 
@@ -306,70 +306,71 @@ namespace {
 // when the caller gives it up (its quoted parts may be moved out), else null.
 Value evaluateForm(const Value& form, Value* owned, Environment& env) {
   // The owned counterpart of one of the form's items.
-  auto ownedItem = [owned](std::size_t i) { return owned ? &owned->items[i] : nullptr; };
+  auto ownedItem = [owned](std::size_t i) { return owned ? &owned->mutableItems()[i] : nullptr; };
   switch (form.kind) {
     case Value::Kind::Symbol:
-      return env.variable(form.text);
+      return env.variable(form.text());
     case Value::Kind::List:
       break;
     default:
       return form;
   }
-  if (form.items.empty()) return Value::nil();
+  if (form.items().empty()) return Value::nil();
   if (form.dotted) throw EvalError("bad function call: " + print(form));
-  const Value& head = form.items.front();
+  const Value& head = form.items().front();
   if (head.kind != Value::Kind::Symbol) throw EvalError("bad function: " + print(head));
-  const std::string& name = head.text;
-  const std::size_t argc = form.items.size() - 1;
+  const std::string& name = head.text();
+  const std::size_t argc = form.items().size() - 1;
 
   if (name == "QUOTE") {
     if (argc != 1) throw EvalError("too few / too many arguments: QUOTE");
-    if (owned) return std::move(owned->items[1]);
-    return form.items[1];
+    if (owned) return std::move(owned->mutableItems()[1]);
+    return form.items()[1];
   }
   if (name == "SETQ") {
     if (argc == 0 || argc % 2 != 0) throw EvalError("too few arguments: SETQ");
     Value last;
-    for (std::size_t i = 1; i < form.items.size(); i += 2) {
-      const Value& target = form.items[i];
+    for (std::size_t i = 1; i < form.items().size(); i += 2) {
+      const Value& target = form.items()[i];
       if (target.kind != Value::Kind::Symbol || isSymbol(target, "T"))
         throw EvalError("bad argument type: symbolp " + print(target));
-      last = evaluateForm(form.items[i + 1], ownedItem(i + 1), env);
-      env.setVariable(target.text, last);
+      last = evaluateForm(form.items()[i + 1], ownedItem(i + 1), env);
+      env.setVariable(target.text(), last);
     }
     return last;
   }
   if (name == "DEFUN") {
-    if (argc < 2 || form.items[1].kind != Value::Kind::Symbol || isSymbol(form.items[1], "T"))
-      throw EvalError("bad argument type: symbolp " + (argc ? print(form.items[1]) : std::string("nil")));
-    const Value& list = form.items[2];
+    if (argc < 2 || form.items()[1].kind != Value::Kind::Symbol || isSymbol(form.items()[1], "T"))
+      throw EvalError("bad argument type: symbolp " + (argc ? print(form.items()[1]) : std::string("nil")));
+    const Value& list = form.items()[2];
     if (!list.isNil() && (list.kind != Value::Kind::List || list.dotted))
       throw EvalError("bad argument list: " + print(list));
     std::vector<std::string> params, locals;
     bool local = false;
-    for (const Value& item : list.items) {
+    for (const Value& item : list.items()) {
       if (item.kind != Value::Kind::Symbol || isSymbol(item, "T"))
         throw EvalError("bad argument list: " + print(list));
-      if (item.text == "/" && !local) {
+      if (item.text() == "/" && !local) {
         local = true;
         continue;
       }
-      (local ? locals : params).push_back(item.text);
+      (local ? locals : params).push_back(item.text());
     }
-    env.define(form.items[1].text, params, locals,
-               std::vector<Value>(form.items.begin() + 3, form.items.end()));
-    return form.items[1];
+    env.define(form.items()[1].text(), params, locals,
+               std::vector<Value>(form.items().begin() + 3, form.items().end()));
+    return form.items()[1];
   }
   if (name == "PROGN") {
     Value last;
-    for (std::size_t i = 1; i < form.items.size(); ++i) last = evaluateForm(form.items[i], ownedItem(i), env);
+    for (std::size_t i = 1; i < form.items().size(); ++i)
+      last = evaluateForm(form.items()[i], ownedItem(i), env);
     return last;
   }
 
   std::vector<Value> args;
   args.reserve(argc);
-  for (std::size_t i = 1; i < form.items.size(); ++i) {
-    Value arg = evaluateForm(form.items[i], ownedItem(i), env);
+  for (std::size_t i = 1; i < form.items().size(); ++i) {
+    Value arg = evaluateForm(form.items()[i], ownedItem(i), env);
     if (arg.kind == Value::Kind::Void) arg = Value::nil();
     args.push_back(std::move(arg));
   }

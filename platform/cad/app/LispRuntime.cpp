@@ -64,11 +64,11 @@ void likeFromBuffers(lisp::Value& v) {
       if (v.integer < -32768 || v.integer > 32767) v.integer = static_cast<std::int32_t>(v.integer);
       break;
     case lisp::Value::Kind::List:
-      if (v.items.empty()) {
+      if (v.items().empty()) {
         v = lisp::Value::nil();
         break;
       }
-      for (lisp::Value& item : v.items) likeFromBuffers(item);
+      for (lisp::Value& item : v.mutableItems()) likeFromBuffers(item);
       break;
     default:
       break;

@@ -1,10 +1,45 @@
 #include "platform/cad/app/LispValue.h"
 
+#include <cassert>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace ov::lisp {
+
+Value::Value(const Value& other) { construct(other); }
+
+// Through a temporary, as the move.
+Value& Value::operator=(const Value& other) {
+  if (this != &other) {
+    Value copy(other);
+    destroy();
+    construct(std::move(copy));
+  }
+  return *this;
+}
+
+void Value::construct(const Value& other) {
+  kind = other.kind;
+  dotted = other.dotted;
+  if (other.hasText())
+    new (&text_) std::string(other.text_);
+  else if (other.kind == Kind::List)
+    new (&items_) std::vector<Value>(other.items_);
+  else
+    std::memcpy(name, other.name, sizeof name);
+}
+
+const std::string& Value::emptyText() {
+  static const std::string empty;
+  return empty;
+}
+
+const std::vector<Value>& Value::noItems() {
+  static const std::vector<Value> none;
+  return none;
+}
 
 Value Value::t() {
   Value v;
@@ -34,22 +69,22 @@ Value Value::realValue(double r) {
 
 Value Value::string(std::string s) {
   Value v;
+  new (&v.text_) std::string(std::move(s));
   v.kind = Kind::String;
-  v.text = std::move(s);
   return v;
 }
 
 Value Value::symbol(std::string upperName) {
   Value v;
+  new (&v.text_) std::string(std::move(upperName));
   v.kind = Kind::Symbol;
-  v.text = std::move(upperName);
   return v;
 }
 
 Value Value::list(std::vector<Value> items, bool dotted) {
   Value v;
+  new (&v.items_) std::vector<Value>(std::move(items));
   v.kind = Kind::List;
-  v.items = std::move(items);
   v.dotted = dotted;
   return v;
 }
@@ -61,8 +96,8 @@ Value Value::point(const double p[3], bool threeD) {
 }
 
 bool Value::isPoint() const {
-  if (kind != Kind::List || dotted || items.size() < 2 || items.size() > 3) return false;
-  for (const Value& item : items)
+  if (kind != Kind::List || dotted || items_.size() < 2 || items_.size() > 3) return false;
+  for (const Value& item : items_)
     if (item.kind != Kind::Real) return false;
   return true;
 }
@@ -84,7 +119,7 @@ Value valueOfGroup(const resbuf* rb) {
       return Value::list({code, Value::realValue(rb->resval.rreal)}, true);
     case RbValue::Point: {
       Value v = Value::point(rb->resval.rpoint);
-      v.items.insert(v.items.begin(), code);
+      v.mutableItems().insert(v.mutableItems().begin(), code);
       return v;
     }
     case RbValue::Short:
@@ -191,7 +226,7 @@ void appendToChain(const Value& v, ResBufPtr& head, resbuf*& tail) {
     case Value::Kind::String:
     case Value::Kind::Symbol:
       rb = acutNewRb(RTSTR);
-      rb->resval.rstring = acutNewString(v.text.c_str());
+      rb->resval.rstring = acutNewString(v.text().c_str());
       break;
     case Value::Kind::Ename:
     case Value::Kind::Picks:
@@ -200,19 +235,20 @@ void appendToChain(const Value& v, ResBufPtr& head, resbuf*& tail) {
       rb->resval.rlname[1] = v.name[1];
       break;
     case Value::Kind::List:
-      if (v.items.empty()) {
+      if (v.items().empty()) {
         rb = acutNewRb(RTNIL);
         break;
       }
       if (v.isPoint()) {
-        rb = acutNewRb(v.items.size() == 2 ? RTPOINT : RT3DPOINT);
-        for (std::size_t k = 0; k < 3; ++k) rb->resval.rpoint[k] = k < v.items.size() ? v.items[k].real : 0.0;
+        rb = acutNewRb(v.items().size() == 2 ? RTPOINT : RT3DPOINT);
+        for (std::size_t k = 0; k < 3; ++k)
+          rb->resval.rpoint[k] = k < v.items().size() ? v.items()[k].real : 0.0;
         break;
       }
       push(head, tail, acutNewRb(RTLB));
-      for (std::size_t i = 0; i < v.items.size(); ++i) {
-        if (v.dotted && i + 1 == v.items.size()) push(head, tail, acutNewRb(RTDOTE));
-        appendToChain(v.items[i], head, tail);
+      for (std::size_t i = 0; i < v.items().size(); ++i) {
+        if (v.dotted && i + 1 == v.items().size()) push(head, tail, acutNewRb(RTDOTE));
+        appendToChain(v.items()[i], head, tail);
       }
       rb = acutNewRb(RTLE);
       break;
@@ -240,15 +276,15 @@ namespace {
 // as its buffers are made, so that the buffers of the next items can take
 // the memory it held.
 void appendTaken(Value& v, ResBufPtr& head, resbuf*& tail) {
-  if (v.kind != Value::Kind::List || v.items.empty() || v.isPoint()) {
+  if (v.kind != Value::Kind::List || v.items().empty() || v.isPoint()) {
     appendToChain(v, head, tail);
     v = Value();
     return;
   }
   push(head, tail, acutNewRb(RTLB));
-  for (std::size_t i = 0; i < v.items.size(); ++i) {
-    if (v.dotted && i + 1 == v.items.size()) push(head, tail, acutNewRb(RTDOTE));
-    appendTaken(v.items[i], head, tail);
+  for (std::size_t i = 0; i < v.items().size(); ++i) {
+    if (v.dotted && i + 1 == v.items().size()) push(head, tail, acutNewRb(RTDOTE));
+    appendTaken(v.mutableItems()[i], head, tail);
   }
   push(head, tail, acutNewRb(RTLE));
   v = Value();
@@ -315,11 +351,11 @@ Value fromResBuf(const resbuf* rb, const resbuf** next) {
           continue;
         }
         const resbuf* following = nullptr;
-        v.items.push_back(fromResBuf(cur, &following));
+        v.mutableItems().push_back(fromResBuf(cur, &following));
         cur = following;
       }
       after = cur ? cur->rbnext : nullptr;
-      if (v.dotted && v.items.size() < 2) v.dotted = false;
+      if (v.dotted && v.items().size() < 2) v.dotted = false;
       break;
     }
     case RTLE:
@@ -346,10 +382,10 @@ Value listFromResBuf(const resbuf* rb) {
       rb = rb->rbnext;
       continue;
     }
-    list.items.push_back(fromResBuf(rb, &next));
+    list.mutableItems().push_back(fromResBuf(rb, &next));
     rb = next;
   }
-  if (list.dotted && list.items.size() < 2) list.dotted = false;
+  if (list.dotted && list.items().size() < 2) list.dotted = false;
   return list;
 }
 
@@ -366,9 +402,9 @@ std::string print(const Value& v) {
     case Value::Kind::Real:
       return printReal(v.real);
     case Value::Kind::String:
-      return printString(v.text);
+      return printString(v.text());
     case Value::Kind::Symbol:
-      return v.text;
+      return v.text();
     case Value::Kind::Ename: {
       char buf[64];
       std::snprintf(buf, sizeof buf, "<Entity name: %" PRIx64 ">", static_cast<std::uint64_t>(v.name[0]));
@@ -380,12 +416,12 @@ std::string print(const Value& v) {
       return buf;
     }
     case Value::Kind::List: {
-      if (v.items.empty()) return "nil";
+      if (v.items().empty()) return "nil";
       std::string out = "(";
-      for (std::size_t i = 0; i < v.items.size(); ++i) {
+      for (std::size_t i = 0; i < v.items().size(); ++i) {
         if (i > 0) out += ' ';
-        if (v.dotted && i + 1 == v.items.size()) out += ". ";
-        out += print(v.items[i]);
+        if (v.dotted && i + 1 == v.items().size()) out += ". ";
+        out += print(v.items()[i]);
       }
       return out + ")";
     }

@@ -10,7 +10,10 @@
 // entity list handed back by a function) read as (code . value) pairs.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,17 +23,37 @@ namespace ov::lisp {
 
 struct Value {
   enum class Kind : std::uint8_t { Nil, T, Int, Real, String, Symbol, List, Ename, Picks, Void };
+  // Set directly only between kinds of the same storage (String and Symbol
+  // share their text; Nil, T, Void, Int, Real, Ename and Picks hold none
+  // that needs freeing); the factories make the others.
   Kind kind = Kind::Nil;
   bool dotted = false;  // List: the last item is the cdr
-  // Only the field of the value's kind holds a value: a script's long
-  // quoted list is millions of values, each as small as its fields allow.
+  // Only the field of the value's kind is alive: a script's long quoted
+  // list is millions of values, each as small as its fields allow. Text and
+  // items are reached through text() and items().
   union {
-    long integer = 0;      // Int
-    double real;           // Real
-    std::int64_t name[2];  // Ename, Picks
+    long integer = 0;           // Int
+    double real;                // Real
+    std::int64_t name[2];       // Ename, Picks
+    std::string text_;          // String, Symbol (upper case)
+    std::vector<Value> items_;  // List
   };
-  std::string text;          // String, Symbol (upper case)
-  std::vector<Value> items;  // List
+
+  Value() {}
+  Value(const Value& other);
+  Value(Value&& other) noexcept { construct(std::move(other)); }
+  Value& operator=(const Value& other);
+  // Through a temporary: other may be part of this value (an item of its
+  // list). Inline: a script's long list is moved a value at a time.
+  Value& operator=(Value&& other) noexcept {
+    if (this != &other) {
+      Value taken(std::move(other));
+      destroy();
+      construct(std::move(taken));
+    }
+    return *this;
+  }
+  ~Value() { destroy(); }
 
   static Value nil() { return {}; }
   static Value t();
@@ -42,11 +65,49 @@ struct Value {
   static Value list(std::vector<Value> items, bool dotted = false);
   static Value point(const double p[3], bool threeD = true);
 
-  bool isNil() const { return kind == Kind::Nil || (kind == Kind::List && items.empty()); }
+  bool hasText() const { return kind == Kind::String || kind == Kind::Symbol; }
+  // A string's or symbol's text; empty for other kinds.
+  const std::string& text() const { return hasText() ? text_ : emptyText(); }
+  // A list's items; none for other kinds.
+  const std::vector<Value>& items() const { return kind == Kind::List ? items_ : noItems(); }
+  // The same to change in place: the value must be of that kind.
+  std::string& mutableText() {
+    assert(hasText());
+    return text_;
+  }
+  std::vector<Value>& mutableItems() {
+    assert(kind == Kind::List);
+    return items_;
+  }
+
+  bool isNil() const { return kind == Kind::Nil || (kind == Kind::List && items_.empty()); }
   bool isNumber() const { return kind == Kind::Int || kind == Kind::Real; }
   double number() const { return kind == Kind::Int ? static_cast<double>(integer) : real; }
   // A list of two or three reals (integers make no point, as in the host).
   bool isPoint() const;
+
+ private:
+  static const std::string& emptyText();
+  static const std::vector<Value>& noItems();
+  // Ends the life of the kind's field (the value is left without one).
+  void destroy() noexcept {
+    if (hasText())
+      text_.~basic_string();
+    else if (kind == Kind::List)
+      items_.~vector();
+  }
+  // Starts the field of other's kind from it (this has none alive).
+  void construct(const Value& other);
+  void construct(Value&& other) noexcept {
+    kind = other.kind;
+    dotted = other.dotted;
+    if (other.hasText())
+      new (&text_) std::string(std::move(other.text_));
+    else if (other.kind == Kind::List)
+      new (&items_) std::vector<Value>(std::move(other.items_));
+    else
+      std::memcpy(name, other.name, sizeof name);
+  }
 };
 
 // Appends the buffers of one value to a chain.

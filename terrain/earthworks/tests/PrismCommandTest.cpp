@@ -207,11 +207,11 @@ TEST_F(PrismCommandTest, TheLispCoreAnswersTheSumsOrNil) {
   });
   const lisp::Value value = evaluateLisp(u8s(u8"(ovt-prisma \"Neu\" \"Alt\")"));
   ASSERT_EQ(value.kind, lisp::Value::Kind::List);
-  ASSERT_EQ(value.items.size(), 4u);
-  EXPECT_NEAR(value.items[0].number(), 10000.0, 1e-6);
-  EXPECT_NEAR(value.items[1].number(), 1250.0, 1e-6);
-  EXPECT_NEAR(value.items[2].number(), -1250.0, 1e-6);
-  EXPECT_NEAR(value.items[3].number(), 0.0, 1e-6);
+  ASSERT_EQ(value.items().size(), 4u);
+  EXPECT_NEAR(value.items()[0].number(), 10000.0, 1e-6);
+  EXPECT_NEAR(value.items()[1].number(), 1250.0, 1e-6);
+  EXPECT_NEAR(value.items()[2].number(), -1250.0, 1e-6);
+  EXPECT_NEAR(value.items()[3].number(), 0.0, 1e-6);
   struct Case {
     const char* call;
     const char* message;

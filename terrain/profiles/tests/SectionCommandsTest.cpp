@@ -96,15 +96,15 @@ TEST_F(SectionCommandsTest, SectionAbRunsFromHullToHullThroughThePickedPoints) {
 TEST_F(SectionCommandsTest, TheProfileBetweenTwoPointsIsAListOfStationsAndHeights) {
   const lisp::Value answer = evaluateLisp("(ovt-prof '(2.0 3.0 0.0) '(38.0 33.0 0.0) \"plan\")");
   ASSERT_EQ(answer.kind, lisp::Value::Kind::List);
-  ASSERT_GE(answer.items.size(), 4u);
+  ASSERT_GE(answer.items().size(), 4u);
   double last = -1.0;
-  for (const lisp::Value& item : answer.items) {
-    ASSERT_EQ(item.items.size(), 2u);
-    EXPECT_GT(item.items[0].number(), last);
-    last = item.items[0].number();
+  for (const lisp::Value& item : answer.items()) {
+    ASSERT_EQ(item.items().size(), 2u);
+    EXPECT_GT(item.items()[0].number(), last);
+    last = item.items()[0].number();
   }
-  EXPECT_EQ(answer.items.front().items[0].number(), 0.0);
-  EXPECT_NEAR(answer.items.front().items[1].number(), plane_height(2, 3), 1e-9);
+  EXPECT_EQ(answer.items().front().items()[0].number(), 0.0);
+  EXPECT_NEAR(answer.items().front().items()[1].number(), plane_height(2, 3), 1e-9);
   EXPECT_NEAR(last, std::hypot(36.0, 30.0), 1e-9);
 
   const struct {

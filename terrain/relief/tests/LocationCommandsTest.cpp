@@ -47,7 +47,7 @@ std::string lisp_value(const std::string& text) { return lisp::print(evaluateLis
 std::vector<double> reals_of(const lisp::Value& value) {
   std::vector<double> reals;
   if (value.kind != lisp::Value::Kind::List) return reals;
-  for (const lisp::Value& item : value.items) reals.push_back(item.number());
+  for (const lisp::Value& item : value.items()) reals.push_back(item.number());
   return reals;
 }
 

@@ -92,8 +92,8 @@ inline double height_at(double x, double y) {
   char call[96];
   std::snprintf(call, sizeof call, "(ovt-itp '(%.6f %.6f -1.0))", x, y);
   const lisp::Value value = evaluateLisp(call);
-  if (value.kind != lisp::Value::Kind::List || value.items.size() != 3) return NAN;
-  const double z = value.items[2].number();
+  if (value.kind != lisp::Value::Kind::List || value.items().size() != 3) return NAN;
+  const double z = value.items()[2].number();
   return z == -1.0 ? NAN : z;
 }
 

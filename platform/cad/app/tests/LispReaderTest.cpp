@@ -136,7 +136,7 @@ TEST(LispValue, TravelsAsResultBuffers) {
   TestEnvironment env;
   const Value v =
       evaluate(readAll("'(1 70000 2.5 \"s\" (1.0 2.0) (1.0 2.0 3.0) (1 2) (8 . \"0\") nil T)")[0], env);
-  ResBufPtr rb = argumentsToResBuf(v.items);
+  ResBufPtr rb = argumentsToResBuf(v.items());
   EXPECT_EQ(rbToString(rb.get()),
             rbToString(ResBufPtr(acutBuildList(RTSHORT, 1, RTLONG, 70000, RTREAL, 2.5, RTSTR, "s", RTPOINT,
                                                (const double[]){1, 2, 0}, RT3DPOINT,
@@ -149,7 +149,7 @@ TEST(LispValue, TravelsAsResultBuffers) {
   for (const char* text :
        {"'(1 70000 2.5 \"s\" (1.0 2.0) (1.0 2.0 3.0) (1 2) (8 . \"0\") nil T)",
         "'(((\"C0\" . \"\") (\"C1\" . \"11\")) ((\"C0\" . \"\")) (() (1 (2 . 3.0))) (a . b))"}) {
-    std::vector<Value> given = evaluate(readAll(text)[0], env).items;
+    std::vector<Value> given = evaluate(readAll(text)[0], env).items();
     const std::string kept = rbToString(argumentsToResBuf(given).get());
     EXPECT_EQ(rbToString(argumentsToResBuf(std::move(given)).get()), kept) << text;
     EXPECT_TRUE(given.empty()) << text;
@@ -157,6 +157,69 @@ TEST(LispValue, TravelsAsResultBuffers) {
   // Drawing group codes read as (code . value) pairs.
   ResBufPtr entity(acutBuildList(RTDXF0, "LINE", 8, "WALL", 10, (const double[]){1, 2, 0}, 62, 3, 0));
   EXPECT_EQ(print(listFromResBuf(entity.get())), "((0 . \"LINE\") (8 . \"WALL\") (10 1.0 2.0 0.0) (62 . 3))");
+}
+
+// A value holds one kind's field at a time: copies, moves and assignments
+// between any two kinds give the other's printed form and leave a copied
+// source as it was, also when the source is part of the target.
+TEST(LispValue, CopiesMovesAndAssignsAcrossKinds) {
+  const char* texts[] = {"nil",
+                         "T",
+                         "42",
+                         "2.5",
+                         "\"some text beyond sixteen chars\"",
+                         "'SYM",
+                         "'(1)",
+                         "'((\"C0\" . \"\") (\"C1\" . \"11\") (2 (3 . 4.0)) . X)"};
+  TestEnvironment env;
+  std::vector<Value> values;
+  std::vector<std::string> printed = {"nil",
+                                      "T",
+                                      "42",
+                                      "2.5",
+                                      "\"some text beyond sixteen chars\"",
+                                      "SYM",
+                                      "(1)",
+                                      "((\"C0\" . \"\") (\"C1\" . \"11\") (2 (3 . 4.0)) . X)"};
+  for (const char* text : texts) values.push_back(evaluate(readAll(text)[0], env));
+  Value ename;
+  ename.kind = Value::Kind::Ename;
+  ename.name[0] = 0x2a;
+  values.push_back(ename);
+  printed.push_back("<Entity name: 2a>");
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    ASSERT_EQ(print(values[i]), printed[i]);
+    for (std::size_t j = 0; j < values.size(); ++j) {
+      Value copied = values[i];
+      copied = values[j];
+      EXPECT_EQ(print(copied), printed[j]) << i << " <- " << j;
+      EXPECT_EQ(print(values[j]), printed[j]);
+      Value moved = values[i];
+      Value source = values[j];
+      moved = std::move(source);
+      EXPECT_EQ(print(moved), printed[j]) << i << " <- moved " << j;
+      Value constructed(std::move(moved));
+      EXPECT_EQ(print(constructed), printed[j]);
+    }
+    Value self = values[i];
+    self = *&self;
+    EXPECT_EQ(print(self), printed[i]);
+  }
+  // A part of a value assigned to the value itself.
+  Value nested = values[7];
+  nested = nested.items()[2];
+  EXPECT_EQ(print(nested), "(2 (3 . 4.0))");
+  nested = std::move(nested.mutableItems()[1]);
+  EXPECT_EQ(print(nested), "(3 . 4.0)");
+  // A copy is deep: changing it leaves the original.
+  Value deep = values[7];
+  deep.mutableItems()[0].mutableItems()[1] = Value::string("changed");
+  EXPECT_EQ(print(deep.items()[0]), "(\"C0\" . \"changed\")");
+  EXPECT_EQ(print(values[7]), printed[7]);
+  // Other kinds have no text and no items.
+  EXPECT_TRUE(values[2].text().empty());
+  EXPECT_TRUE(values[4].items().empty());
+  EXPECT_TRUE(values[0].isNil());
 }
 
 }  // namespace

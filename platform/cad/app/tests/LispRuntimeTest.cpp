@@ -92,7 +92,7 @@ TEST_F(LispRuntimeTest, InvokeAnswersInTheShapesCallersRead) {
 
 // Answers its arguments as a list, or fails for (ovt-values "fail").
 int echoValues(std::vector<lisp::Value>&& args, lisp::Value& answer) {
-  if (!args.empty() && args[0].kind == lisp::Value::Kind::String && args[0].text == "fail") return RTERROR;
+  if (!args.empty() && args[0].kind == lisp::Value::Kind::String && args[0].text() == "fail") return RTERROR;
   if (acedGetFunCode() != 9) return RTERROR;
   answer = lisp::Value::list(std::move(args));
   return RTNORM;
