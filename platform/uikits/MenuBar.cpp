@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kBarHeight = 20;
-constexpr int kCharWidth = 6;
 constexpr int kEntryMargin = 14;
 
 // The bar's window class: the driver's clicks on commands land here.
@@ -134,7 +133,8 @@ void CXTPMenuBar::RecalcLayout() {
     width = client.Width();
   } else {
     for (int i = 0; i < controls_.GetCount(); ++i)
-      width += kEntryMargin + kCharWidth * static_cast<int>(controls_.GetAt(i)->GetCaption().str().size());
+      width += kEntryMargin +
+               ov::mfc::kCharWidth * static_cast<int>(controls_.GetAt(i)->GetCaption().str().size());
   }
   MoveWindow(0, 0, width, kBarHeight);
 }
