@@ -55,11 +55,13 @@ bool readBytes(std::string_view text, const DxfTagReader::Passed& passed, AcDbDa
   try {
     DxfTagReader reader(text, report.notes);
     reader.setPassed(passed);
-    // The entities, most of a drawing, are read one by one as they are
-    // loaded: held all at once as groups they took more memory than the
-    // database they make. The sections after them are read once they are
-    // loaded (their end is where the loading of them finds it).
-    const std::vector<std::string> later = {"ENTITIES"};
+    // The entities and the objects, most of a drawing, are read one by one
+    // as they are loaded: held all at once as groups they took more memory
+    // than the database they make (a table of 100k rows kept in records
+    // took eight times the file). The sections after the entities are read
+    // once they are loaded (their end is where the loading of them finds
+    // it); the objects' end is searched for as they are passed.
+    const std::vector<std::string> later = {"ENTITIES", "OBJECTS"};
     DxfSections sections = readDxfSections(reader, report.notes, later, true);
     const auto resume = [&](const DxfTagReader::Mark* boundary) {
       try {

@@ -155,7 +155,7 @@ bool DxfLoader::load(DxfSections& sections, std::string& error, const Resume& re
   } else if (const DxfSection* s = sections.find("ENTITIES")) {
     readEntities(sections, *s);
   }
-  if (const DxfSection* s = sections.find("OBJECTS")) readObjects(*s);
+  if (const DxfSection* s = sections.find("OBJECTS")) readObjects(sections, *s);
   db_.ovSetReading(false);
   finish();
   return true;
@@ -238,8 +238,13 @@ void DxfLoader::assignTableHandles(const DxfSections& sections) {
 void DxfLoader::assignDictionaryHandle(const DxfSections& sections) {
   const DxfSection* objects = sections.find("OBJECTS");
   if (!objects) return;
-  if (!objects->groups.empty() && objects->groups.front().type() == "DICTIONARY") {
-    const DxfTagGroup& g = objects->groups.front();
+  // The first object of objects read later is read here on its own; its
+  // notes are those readObjects gives when it reads it again.
+  DxfNotes readAgain;
+  DxfSectionGroups groups(sections, *objects, readAgain);
+  const DxfTagGroup* first = groups.next();
+  if (first && first->type() == "DICTIONARY") {
+    const DxfTagGroup& g = *first;
     if (const DxfTag* handle = firstOf(g, 5))
       takeHandle(db_.namedObjectsDictionaryId(), AcDbHandle(handle->handle()), "named-object dictionary",
                  g.line());
@@ -844,9 +849,11 @@ bool holdsNoEntries(AcDbObjectId id) {
 
 }  // namespace
 
-void DxfLoader::readObjects(const DxfSection& section) {
+void DxfLoader::readObjects(const DxfSections& sections, const DxfSection& section) {
+  DxfSectionGroups groups(sections, section, notes_);
   bool first = true;
-  for (const DxfTagGroup& g : section.groups) {
+  while (const DxfTagGroup* group = groups.next()) {
+    const DxfTagGroup& g = *group;
     if (first && g.type() == "DICTIONARY") {
       first = false;
       applyToResident(db_.namedObjectsDictionaryId(), g);

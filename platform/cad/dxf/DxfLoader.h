@@ -74,7 +74,9 @@ class DxfLoader {
                     DxfTagReader::Mark* boundary = nullptr);
   // The sections of unknown names, as notes.
   void noteUnknownSections(const DxfSections& sections);
-  void readObjects(const DxfSection& section);
+  // The objects, read one at a time from the file when the section is read
+  // later.
+  void readObjects(const DxfSections& sections, const DxfSection& section);
   // Points the dictionary entries that name a table, a table record or an
   // entity, none of which a dictionary holds, at the object of OBJECTS that
   // the file gave the same handle (it got another one): the entry meant it.

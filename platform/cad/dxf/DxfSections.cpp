@@ -89,7 +89,7 @@ void readSections(DxfTagReader& reader, DxfNotes& notes, const std::vector<std::
         // Its pages stay for the reader that reads it again (held once
         // instead of read from the file twice).
         reader.keepPassed(true);
-        if (pause && !result.paused) {
+        if (pause && !result.paused && s.name == later.front()) {
           s.end = DxfSection::kOpenEnd;
           result.paused = true;
           return;

@@ -5,8 +5,8 @@
 // without its ENDSEC, groups outside any section and a section without a
 // name are repaired and noted.
 //
-// Sections named to be read later (a drawing's entities: hundreds of
-// thousands of groups) are only passed over; their groups are read one at a
+// Sections named to be read later (a drawing's entities and objects:
+// hundreds of thousands of groups) are only passed over; their groups are read one at a
 // time when the loader comes to them (DxfSectionGroups), so that they are
 // never all held at once.
 #pragma once
@@ -52,9 +52,9 @@ struct DxfSections {
 
 // Reads every section of the stream; the sections named in later are only
 // passed over. Throws DxfError when the stream does. With pause, it stops
-// at the start of the first section named in later instead (see paused):
-// the reader that reads that section's groups finds its end as it reads
-// them, so the bytes are not searched for it first.
+// at the start of the first section of the name later names first instead
+// (see paused): the reader that reads that section's groups finds its end
+// as it reads them, so the bytes are not searched for it first.
 DxfSections readDxfSections(DxfTagReader& reader, DxfNotes& notes, const std::vector<std::string>& later = {},
                             bool pause = false);
 // Reads the rest of paused sections: from where the reader stands, which

@@ -676,6 +676,45 @@ TEST(DxfDrawing, LargeDrawingsAreSavedInPiecesWithTheSameBytes) {
 // A file is read from its mapping, whose pages are given back as the reader
 // passes them (twice over the entities: once to find the sections, once to
 // load them): what it reads is what the same bytes read in memory give.
+// The objects, like the entities, are read one at a time from the file as
+// they are loaded: a dictionary of many rows read from a mapped file whose
+// pages are given back as they are passed, and from its bytes, and with its
+// objects written before the entities, gives the same drawing.
+TEST(DxfDrawing, ObjectsReadOneByOneGiveTheDrawingWhereverTheySit) {
+  auto sample = ov::db::test::buildSampleDrawing();
+  std::vector<AcDbObjectId> rows(40000);
+  AcDbDictionary* dict = ov::db::test::makeRowDictionary(*sample.db, rows);
+  ASSERT_TRUE(dict);
+  dict->close();
+  const std::string path = std::string(ov::test::binaryFolder()) + "/dxf_objects_test.dxf";
+  ASSERT_TRUE(ov::writeDxf(*sample.db, path));
+  const std::string bytes = readBytes(path);
+  const std::size_t objects = bytes.find("  0\nSECTION\n  2\nOBJECTS\n");
+  ASSERT_NE(objects, std::string::npos);
+  ASSERT_GT(bytes.size() - objects, 2 * ov::DxfTagReader::kPassedStep);
+
+  AcDbDatabase fromFile(false, true);
+  ov::DxfReadReport fileReport;
+  ASSERT_TRUE(ov::readDxf(path, fromFile, fileReport)) << fileReport.error;
+  std::remove(path.c_str());
+  EXPECT_TRUE(fileReport.notes.empty()) << notesOf(fileReport);
+  EXPECT_TRUE(sameText(ov::writeDxfText(fromFile), bytes));
+
+  // The OBJECTS section moved in front of the entities.
+  const std::size_t entities = bytes.find("  0\nSECTION\n  2\nENTITIES\n");
+  ASSERT_NE(entities, std::string::npos);
+  ASSERT_LT(entities, objects);
+  const std::size_t objectsEnd = bytes.find("  0\nENDSEC\n", objects) + std::strlen("  0\nENDSEC\n");
+  std::string moved = bytes.substr(0, entities) + bytes.substr(objects, objectsEnd - objects) +
+                      bytes.substr(entities, objects - entities) + bytes.substr(objectsEnd);
+  ASSERT_EQ(moved.size(), bytes.size());
+  ov::DxfReadReport movedReport;
+  auto back = readWithoutDocument(moved, movedReport);
+  EXPECT_TRUE(movedReport.notes.empty()) << notesOf(movedReport);
+  EXPECT_EQ(movedReport.objects, fileReport.objects);
+  EXPECT_TRUE(sameText(ov::writeDxfText(*back), bytes));
+}
+
 TEST(DxfDrawing, AFileReadsAsItsBytesDoWhileItsPagesAreGivenBack) {
   auto sample = ov::db::test::buildSampleDrawing();
   AcDbDatabase& db = *sample.db;

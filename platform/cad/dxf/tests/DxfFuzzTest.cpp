@@ -93,9 +93,9 @@ void readHeld(const std::string& text, AcDbDatabase& db, ov::DxfReadReport& repo
 
 // The drawing read with the end of the entities searched for in the bytes
 // before anything is loaded; a drawing's read loads the entities first and
-// reads on from where they end.
+// reads on from where they end. The objects are read later by both.
 void readEntitiesEndFirst(const std::string& text, AcDbDatabase& db, ov::DxfReadReport& report) {
-  readSectionsFirst(text, db, report, {"ENTITIES"});
+  readSectionsFirst(text, db, report, {"ENTITIES", "OBJECTS"});
 }
 
 std::vector<std::tuple<int, std::string, bool>> notesInOrder(const ov::DxfReadReport& report) {
