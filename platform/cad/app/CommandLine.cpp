@@ -1,6 +1,8 @@
 #include "platform/cad/app/CommandLine.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "platform/base/InteractionDriver.h"
 #include "platform/base/Transcript.h"
@@ -47,10 +49,14 @@ void problem(const std::string& text) {
   transcript().record(TranscriptKind::Output, text);
 }
 
-std::string trim(const std::string& s) {
+void trimInPlace(std::string& s) {
   const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+  if (first == std::string::npos) {
+    s.clear();
+    return;
+  }
+  s.erase(s.find_last_not_of(" \t") + 1);
+  s.erase(0, first);
 }
 
 // A host command that the function just run left waiting is finished by
@@ -123,7 +129,10 @@ void runCommand(const std::string& typed) {
   problem("Unknown command \"" + name + "\".  Press F1 for help.\n");
 }
 
-void dispatch(const InputAnswer& answer) {
+// Takes the answer's text: a LISP expression typed on one line may be
+// megabytes long (a table's rows), and is never copied on its way to the
+// reader.
+void dispatch(InputAnswer& answer) {
   if (answer.kind == InputAnswer::Kind::Cancel ||
       (answer.kind == InputAnswer::Kind::Text && input::isCancelToken(answer.text))) {
     CommandLineInput::instance().clearPending();
@@ -135,10 +144,11 @@ void dispatch(const InputAnswer& answer) {
     problem("A pick is no command (" + answer.describe() + ").\n");
     return;
   }
-  std::string text = trim(answer.text);
+  std::string text = std::move(answer.text);
+  trimInPlace(text);
   if (text.empty()) return;
   if (text[0] == '(') {
-    runLisp(text);
+    runLisp(std::move(text));
     return;
   }
   if (text[0] == '\'') text.erase(0, 1);
@@ -161,7 +171,7 @@ bool CommandLine::runOne() {
   const RegistryBatch registryBatch;
   takeQueuedText();
   if (!CommandLineInput::instance().hasInput()) return false;
-  const InputAnswer answer = CommandLineInput::instance().next({InputKind::Command, "Command: ", {}, 0});
+  InputAnswer answer = CommandLineInput::instance().next({InputKind::Command, "Command: ", {}, 0});
   try {
     dispatch(answer);
   } catch (const NoAnswerError&) {

@@ -1197,13 +1197,14 @@ void AcDbDictionary::describe(ov::db::TableBuilder<AcDbDictionary>& t) {
         d.mergeStyle_ = static_cast<AcDb::DuplicateRecordCloning>(v.n);
         return true;
       });
-  t.group(
+  t.streamedGroup(
       "entries", {3, 350, 360}, 0,
-      [](const AcDbDictionary& d, FieldContext&, TagList& out) {
-        for (const Entry& e : d.ovSortedEntries()) {
+      [](const AcDbDictionary& d, FieldContext&, GroupSink& out) {
+        for (const std::uint32_t i : d.sortedPositions()) {
+          const Entry& e = d.entries_[i];
           if (e.id.isErased()) continue;
-          out.push_back(Tag::string(3, e.key));
-          out.push_back(Tag::ref(d.hardOwner_ ? 360 : 350, e.id));
+          out.string(3, e.key);
+          out.ref(d.hardOwner_ ? 360 : 350, e.id);
         }
       },
       [](AcDbDictionary& d, const Tag& v, ReadState& st, FieldContext& c) {

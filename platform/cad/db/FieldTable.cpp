@@ -117,6 +117,15 @@ void ClassTable::write(const AcDbObject& obj, FieldContext& ctx, GroupSink& out)
     for (const FieldDef& f : sub.fields) {
       if (!f.inTarget(ctx.target)) continue;
       if (f.kind == FieldKind::Custom) {
+        if (f.stream) {
+          if (list) {
+            TagListSink listed(*list);
+            f.stream(obj, ctx, listed);
+          } else {
+            f.stream(obj, ctx, out);
+          }
+          continue;
+        }
         // A repeated group makes its tags into a list: the sink's own, or
         // one handed on tag by tag.
         if (list) {

@@ -148,9 +148,12 @@ struct FieldDef {
   // the default. Set by the typed helpers of TableBuilder; a writer calls
   // get() for fields without it.
   std::function<void(const AcDbObject&, FieldContext&, GroupSink&, bool skipDefault)> put;
-  // Repeated groups (kind Custom).
+  // Repeated groups (kind Custom): emit makes their tags, or stream hands
+  // them to a sink one by one (a group of thousands, such as a dictionary's
+  // entries, is then never held as a list of tags).
   std::vector<short> codes;
   std::function<void(const AcDbObject&, FieldContext&, TagList&)> emit;
+  std::function<void(const AcDbObject&, FieldContext&, GroupSink&)> stream;
   std::function<bool(AcDbObject&, const Tag&, ReadState&, FieldContext&)> accept;
   std::function<bool(AcDbObject&, ReadState&, FieldContext&)> finish;
 
@@ -482,6 +485,19 @@ class TableBuilder {
         });
   }
 
+  // A repeated group whose groups go to a sink as they are written (see
+  // FieldDef::stream); read as group() reads.
+  TableBuilder& streamedGroup(const char* name, std::vector<short> codes, unsigned flags,
+                              std::function<void(const T&, FieldContext&, GroupSink&)> stream,
+                              std::function<bool(T&, const Tag&, ReadState&, FieldContext&)> accept,
+                              std::function<bool(T&, ReadState&, FieldContext&)> finish = nullptr) {
+    group(name, std::move(codes), flags, nullptr, std::move(accept), std::move(finish));
+    current().fields.back().stream = [stream](const AcDbObject& o, FieldContext& c, GroupSink& out) {
+      stream(static_cast<const T&>(o), c, out);
+    };
+    return *this;
+  }
+
   // A repeated or structured group claiming the given codes.
   TableBuilder& group(const char* name, std::vector<short> codes, unsigned flags,
                       std::function<void(const T&, FieldContext&, TagList&)> emit,
@@ -493,9 +509,10 @@ class TableBuilder {
     f.flags = flags;
     f.code = codes.empty() ? 0 : codes.front();
     f.codes = std::move(codes);
-    f.emit = [emit](const AcDbObject& o, FieldContext& c, TagList& out) {
-      emit(static_cast<const T&>(o), c, out);
-    };
+    if (emit)
+      f.emit = [emit](const AcDbObject& o, FieldContext& c, TagList& out) {
+        emit(static_cast<const T&>(o), c, out);
+      };
     f.accept = [accept](AcDbObject& o, const Tag& t, ReadState& s, FieldContext& c) {
       return accept(static_cast<T&>(o), t, s, c);
     };

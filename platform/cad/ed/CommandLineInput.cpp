@@ -1,5 +1,8 @@
 #include "platform/cad/ed/CommandLineInput.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/base/Transcript.h"
 
 namespace ov {
@@ -43,18 +46,20 @@ CommandLineInput& CommandLineInput::instance() {
   return input;
 }
 
-bool CommandLineInput::splitToken(const std::string& line, bool blanksAllowed, std::string& token,
+bool CommandLineInput::splitToken(std::string line, bool blanksAllowed, std::string& token,
                                   std::string& rest) {
+  // A line that is one token (a LISP expression may be megabytes long) is
+  // moved, not copied.
   rest.clear();
   if (blanksAllowed) {
-    token = line;
+    token = std::move(line);
     return false;
   }
   std::size_t end = std::string::npos;
   if (!line.empty() && line[0] == '(') {
     end = expressionEnd(line);
     if (end == std::string::npos) {
-      token = line;
+      token = std::move(line);
       return false;
     }
     // A blank (or nothing) must follow the expression for it to end there.
@@ -63,7 +68,7 @@ bool CommandLineInput::splitToken(const std::string& line, bool blanksAllowed, s
     end = line.find(' ');
   }
   if (end == std::string::npos) {
-    token = line;
+    token = std::move(line);
     return false;
   }
   token = line.substr(0, end);
@@ -97,7 +102,7 @@ InputAnswer CommandLineInput::next(const InputRequest& request, bool blanksAllow
   InputAnswer answer;
   std::string line;
   if (hasPending_) {
-    line = pending_;
+    line = std::move(pending_);
     pending_.clear();
     hasPending_ = false;
   } else if (!typed_.empty()) {
@@ -112,8 +117,8 @@ InputAnswer CommandLineInput::next(const InputRequest& request, bool blanksAllow
     line = trimRight(std::move(answer.text));
   }
   std::string token, rest;
-  hasPending_ = splitToken(line, blanksAllowed, token, rest);
-  pending_ = rest;
+  hasPending_ = splitToken(std::move(line), blanksAllowed, token, rest);
+  pending_ = std::move(rest);
   transcript().record(TranscriptKind::Input, token);
   return InputAnswer::typed(std::move(token));
 }

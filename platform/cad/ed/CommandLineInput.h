@@ -35,7 +35,7 @@ class CommandLineInput {
 
   // Takes one input off a typed line; returns whether a rest is left, in
   // `rest` (an empty rest after a blank is an Enter still to come).
-  static bool splitToken(const std::string& line, bool blanksAllowed, std::string& token, std::string& rest);
+  static bool splitToken(std::string line, bool blanksAllowed, std::string& token, std::string& rest);
 
  private:
   std::string pending_;
