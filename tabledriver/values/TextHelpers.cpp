@@ -34,7 +34,23 @@ std::size_t unquotedSeparator(std::string_view text, char separator) {
 }  // namespace
 
 bool SameName(const char* stored, const char* wanted) {
-  return stored && wanted && *wanted && ov::utf8EqualNoCase(stored, wanted);
+  if (!stored || !wanted || !*wanted) return false;
+  // Names are looked up by the million (a column per cell of every row) and
+  // are nearly always short and plain ASCII: compared here byte by byte,
+  // without measuring them first. Bytes that are equal are the same
+  // character under any rule; the first pair that differs where either is
+  // not ASCII hands the whole names to the full rules.
+  const auto* a = reinterpret_cast<const unsigned char*>(stored);
+  const auto* b = reinterpret_cast<const unsigned char*>(wanted);
+  const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; };
+  for (;; ++a, ++b) {
+    if (*a == *b) {
+      if (*a == 0) return true;
+      continue;
+    }
+    if ((*a | *b) & 0x80) return ov::utf8EqualNoCase(stored, wanted);
+    if (upper(*a) != upper(*b)) return false;
+  }
 }
 
 bool IsEmptyText(const char* text) { return !text || !*text; }

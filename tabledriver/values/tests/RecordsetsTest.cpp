@@ -60,6 +60,11 @@ TEST(TextHelpersTest, NamesCompareWithoutCaseAndAnEmptyNameMatchesNothing) {
       {"Tab", "TA", false},
       {"TA", "tab", false},
       {"c1", "C1", true},
+      {"aÄb", "AäB", true},
+      {"Bäume1", "BÄUME2", false},
+      {"ab", "a", false},
+      {"a", "ab", false},
+      {"a[", "A{", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SameName(c.stored, c.wanted), c.same)
