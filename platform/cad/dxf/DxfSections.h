@@ -6,9 +6,9 @@
 // name are repaired and noted.
 //
 // Sections named to be read later (a drawing's entities and objects:
-// hundreds of thousands of groups) are only passed over; their groups are read one at a
-// time when the loader comes to them (DxfSectionGroups), so that they are
-// never all held at once.
+// hundreds of thousands of groups) are only passed over; their groups are
+// read one at a time when the loader comes to them (DxfSectionGroups), so
+// that they are never all held at once.
 #pragma once
 
 #include <string>

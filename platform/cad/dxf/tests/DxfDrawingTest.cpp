@@ -673,9 +673,6 @@ TEST(DxfDrawing, LargeDrawingsAreSavedInPiecesWithTheSameBytes) {
   EXPECT_EQ(pieces, 2);  // nothing is offered after the failed piece
 }
 
-// A file is read from its mapping, whose pages are given back as the reader
-// passes them (twice over the entities: once to find the sections, once to
-// load them): what it reads is what the same bytes read in memory give.
 // The objects, like the entities, are read one at a time from the file as
 // they are loaded: a dictionary of many rows read from a mapped file whose
 // pages are given back as they are passed, and from its bytes, and with its
@@ -715,6 +712,9 @@ TEST(DxfDrawing, ObjectsReadOneByOneGiveTheDrawingWhereverTheySit) {
   EXPECT_TRUE(sameText(ov::writeDxfText(*back), bytes));
 }
 
+// A file is read from its mapping, whose pages are given back as the reader
+// passes them (twice over the entities: once to find the sections, once to
+// load them): what it reads is what the same bytes read in memory give.
 TEST(DxfDrawing, AFileReadsAsItsBytesDoWhileItsPagesAreGivenBack) {
   auto sample = ov::db::test::buildSampleDrawing();
   AcDbDatabase& db = *sample.db;
