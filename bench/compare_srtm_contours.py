@@ -18,8 +18,10 @@ resident memory, as os.wait4 reports them:
   gdal-dxf  gdal_contour -i I -3d writing DXF (the second figure; --no-dxf skips)
 
 relief-iso and gdal_contour run in alternating order from round to round.
-Each round prints per interval relief-iso CPU : gdal_contour CPU (target at
-most 0.5) and relief-iso peak : resave peak (target at most 1.2), the
+Each round prints per interval relief-iso CPU : gdal_contour CPU (the user's
+whole job, as the host runs it: open the TIN's drawing, contours, save; its
+cost beyond the contours is the drawing's open and save, judged by
+drawing_dxflib_bench) and relief-iso peak : resave peak, the
 vertices each wrote (relief-iso's counted in its saved drawing, gdal's in
 its GeoPackage) and the sha256 of relief-iso's drawing, which must not
 change from round to round. The load average is printed beside every round.

@@ -28,6 +28,7 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include "bench/round_verdict.h"
 #include "bench/terrain_points.h"
 #include "platform/base/LargePages.h"
 #include "platform/cad/db/Database.h"
@@ -48,6 +49,7 @@ double toMegabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1 <
 struct Cost {
   double readCpu = 0;
   double saveCpu = 0;
+  double user = 0;  // user seconds alone of the read and the save
   double peakMegabytes = 0;
   std::int64_t entities = 0;
 };
@@ -66,17 +68,20 @@ class Counter : public DL_CreationAdapter {
 };
 
 int parseAlone(const std::string& path, Cost& cost) {
-  const double start = ov::bench::cpu_seconds();
+  const ov::bench::CpuTimes start = ov::bench::cpu_times();
   Counter counter;
   DL_Dxf parser;
   if (!parser.in(path, &counter)) return 1;
-  cost.readCpu = ov::bench::cpu_seconds() - start;
+  const ov::bench::CpuTimes end = ov::bench::cpu_times();
+  cost.readCpu = end.user + end.system - start.user - start.system;
+  cost.user = end.user - start.user;
   cost.peakMegabytes = toMegabytes(ov::bench::peak_memory());
   cost.entities = counter.entities;
   return 0;
 }
 
 int openAndSave(const std::string& path, const std::string& output, Cost& cost) {
+  const double startUser = ov::bench::cpu_times().user;
   const double start = ov::bench::cpu_seconds();
   AcDbDatabase db(false);
   ov::DxfReadReport report;
@@ -88,6 +93,7 @@ int openAndSave(const std::string& path, const std::string& output, Cost& cost) 
   if (!ov::writeDxf(db, output)) return 1;
   cost.readCpu = read - start;
   cost.saveCpu = ov::bench::cpu_seconds() - read;
+  cost.user = ov::bench::cpu_times().user - startUser;
   cost.peakMegabytes = toMegabytes(ov::bench::peak_memory());
   return 0;
 }
@@ -120,7 +126,7 @@ bool inChild(F&& body, Cost& cost) {
 
 int main(int argc, char** argv) {
   ov::restartWithLargePages(argv);
-  int rounds = 3;
+  int rounds = ov::bench::kVerdictRounds;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -158,6 +164,7 @@ int main(int argc, char** argv) {
     const std::string output =
         (fs::temp_directory_path() / ("ov_dxflib_" + std::to_string(getpid()) + ".dxf")).string();
     std::printf("%s: %.1f MB\n", file.c_str(), toMegabytes(size));
+    ov::bench::RoundVerdict verdict;
     for (int round = 0; round < rounds; ++round) {
       Cost parser, ours, fixed;
       // Alternate which goes first, so neither always meets a warm cache.
@@ -176,6 +183,7 @@ int main(int argc, char** argv) {
         break;
       }
       const double oursCpu = ours.readCpu + ours.saveCpu;
+      verdict.add(oursCpu, parser.readCpu, ours.user, parser.user);
       std::printf(
           "  round %d: parser %.2f s cpu %.0f MB peak (%lld entities) | ours: read %.2f s save %.2f s cpu"
           " %.1f MB peak | time %.3f x the parser's (target at most %.2f; the empty drawing's open and"
@@ -186,6 +194,7 @@ int main(int argc, char** argv) {
           fixed.readCpu + fixed.saveCpu, ours.peakMegabytes / toMegabytes(size), fixed.peakMegabytes,
           (ours.peakMegabytes - fixed.peakMegabytes) / toMegabytes(size), kPeakTarget);
     }
+    verdict.print("  open + save : the parser's read", kTimeTarget);
   }
   std::error_code ignored;
   fs::remove(empty, ignored);

@@ -5,9 +5,10 @@
 // Per size it prints the run's CPU time, its cost per item, and the run's
 // time as a multiple of the open and save of its result; at the end the
 // cost per item of the largest size against the smallest's. The run and the
-// open and save take turns for a number of rounds (--rounds; 3 for tables
-// and reb, 1 for picks) and each side counts its best round: on a shared
-// machine one slow round of either side would otherwise decide the ratio.
+// open and save take turns for a number of rounds (--rounds; 5 for tables
+// and reb, 1 for picks); the columns show each side's best round, and the
+// table driver's ratio is judged on the median of the rounds' ratios, with
+// the user time's ratio beside it.
 //
 //   ovhost_runs_bench --case tables|picks|reb [--size N]... [--rounds N] [--folder DIR] [--keep]
 //
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "bench/reb_grid.h"
+#include "bench/round_verdict.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/dxf/DxfFile.h"
 
@@ -42,9 +44,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The table driver's run at most this times the open and save of its result.
+constexpr double kTablesRunTarget = 3.0;
+
 struct ChildCost {
   int status = -1;
   double cpu = 0;
+  double user = 0;
   double peakMegabytes = 0;
 };
 
@@ -68,6 +74,7 @@ ChildCost run(const std::vector<std::string>& args, const fs::path& log) {
   cost.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   cost.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  cost.user = static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) * 1e-6;
   cost.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return cost;
 }
@@ -158,7 +165,7 @@ int main(int argc, char** argv) {
                  "[--keep]\n");
     return 2;
   }
-  if (rounds == 0) rounds = tables || reb ? 3 : 1;
+  if (rounds == 0) rounds = tables || reb ? ov::bench::kVerdictRounds : 1;
   if (sizes.empty())
     sizes = tables ? std::vector<int>{1000, 10000, 100000}
             : reb  ? std::vector<int>{10000, 50000, 100000, 200000}
@@ -194,7 +201,9 @@ int main(int argc, char** argv) {
     std::printf("start-up, empty drawing loaded and saved: %.3f s cpu (left out of the cost per %s)\n",
                 base_cpu, item);
   }
-  if (rounds > 1) std::printf("best of %d rounds for each side, the two taking turns\n", rounds);
+  if (rounds > 1)
+    std::printf("best of %d rounds for each side, the two taking turns; the ratio judged on their median\n",
+                rounds);
   std::printf("%8ss %12s %10s %s %12s %14s %12s %10s\n", item, "run cpu s", "us per", item, "run peak MB",
               "open+save cpu", "saved MB", "run:open+save");
   for (const int rows : sizes) {
@@ -218,6 +227,7 @@ int main(int argc, char** argv) {
     // The run and the open and save of its result take turns; each side
     // counts its best round.
     ChildCost modules, plain;
+    ov::bench::RoundVerdict verdict;
     for (int round = 0; round < rounds; ++round) {
       const ChildCost once = run({ovhost, "--home", (dir / "home").string(), "--load", module, "--script",
                                   (dir / "script.scr").string(), "-o", saved.string(), empty.string()},
@@ -229,6 +239,7 @@ int main(int argc, char** argv) {
               dir / "resave.log");
       if (round == 0 || again.status != 0 || again.cpu < plain.cpu) plain = again;
       if (again.status != 0) break;
+      verdict.add(once.cpu, again.cpu, once.user, again.user);
     }
     if (modules.status != 0 || plain.status != 0) {
       std::printf("%8d FAILED (see %s)\n", rows, dir.c_str());
@@ -241,6 +252,7 @@ int main(int argc, char** argv) {
     std::printf("%9d %12.3f %16.2f %12.0f %14.3f %12.1f %10.2f\n", rows, modules.cpu, per_row,
                 modules.peakMegabytes, plain.cpu, static_cast<double>(fs::file_size(saved)) / (1 << 20),
                 plain.cpu > 0 ? modules.cpu / plain.cpu : 0.0);
+    if (tables && rounds > 1) verdict.print("          run : open + save of its result", kTablesRunTarget);
     if (!keep) fs::remove_all(dir);
   }
   if (sizes.size() > 1 && first_per_row > 0)

@@ -45,7 +45,8 @@
 // time's ratio alone and the system time per object at both sizes: memory a command touches for the first
 // time costs system time that swings with the machine's other work.
 // --rounds N runs everything N times over (the drawings made once) and
-// prints each round's ratios, then all rounds' ratios per command.
+// prints each round's ratios, then all rounds' ratios per command and the
+// verdict on their median (the relief-tin path's ratio too).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +66,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/round_verdict.h"
 #include "bench/terrain_points.h"
 #include "platform/base/LargePages.h"
 #include "platform/base/ScriptedDriver.h"
@@ -443,6 +445,8 @@ struct DrawnRatios {
 // Flat: the cost per object at the largest size at most this times the
 // smallest's.
 constexpr double kFlatLimit = 1.2;
+// The whole relief-tin path at most this times the open and save of its saved drawing.
+constexpr double kTinPathTarget = 1.2;
 
 const char* run_title(Run run) {
   switch (run) {
@@ -497,6 +501,7 @@ struct ChildResult {
   int status = -1;
   double wall = 0;
   double cpu = 0;
+  double user = 0;
   double peak_mb = 0;
 };
 
@@ -514,6 +519,8 @@ ChildResult in_child(F&& body) {
   result.wall = std::chrono::duration<double>(Clock::now() - start).count();
   result.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  result.user =
+      static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) * 1e-6;
   result.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return result;
 }
@@ -574,6 +581,8 @@ int main(int argc, char** argv) {
   const std::string result_file = (folder / "result.txt").string();
   // Each drawn command's ratios of every round, for the summary.
   std::map<Run, std::vector<DrawnRatios>> ratios;
+  // The relief-tin path against the resave of its drawing, per size, over the rounds.
+  std::map<std::size_t, ov::bench::RoundVerdict> tin_verdicts;
   for (int round = 1; round <= rounds; ++round) {
     if (rounds > 1) std::printf("round %d of %d\n", round, rounds);
     // The drawn runs' costs by command, per size in order (see DrawnCosts).
@@ -614,8 +623,9 @@ int main(int argc, char** argv) {
         if (run == Run::Tin) tin_result = r;
         if (run == Run::Resave && r.status == 0 && tin_result.status == 0 && r.cpu > 0) {
           const double limit_mb = n == 1'000'000 ? 1024.0 : n == 100'000 ? 120.0 : 0.0;
-          std::printf("  tin run : resave of its drawing, CPU %.2f (target at most 1.2), tin peak %.0f MB",
-                      tin_result.cpu / r.cpu, tin_result.peak_mb);
+          std::printf("  tin run : resave of its drawing, CPU %.2f (target at most %.1f), tin peak %.0f MB",
+                      tin_result.cpu / r.cpu, kTinPathTarget, tin_result.peak_mb);
+          tin_verdicts[n].add(tin_result.cpu, r.cpu, tin_result.user, r.user);
           if (limit_mb > 0) std::printf(" (target at most %.0f MB)", limit_mb);
           std::printf("\n");
         }
@@ -635,9 +645,14 @@ int main(int argc, char** argv) {
       ratios[run].push_back(r);
     }
   }
-  if (rounds > 1)
+  if (rounds > 1) {
+    for (const auto& [n, verdict] : tin_verdicts)
+      verdict.print("relief-tin path at " + std::to_string(n) + " points : resave of its drawing",
+                    kTinPathTarget);
     for (const auto& [run, all] : ratios) {
       int met = 0;
+      ov::bench::RoundVerdict verdict;
+      for (const DrawnRatios& r : all) verdict.add_ratio(r.cpu, r.user);
       std::printf("%s over %zu rounds, cost at the largest size : at the smallest (user + system):",
                   drawn_command(run), all.size());
       for (const DrawnRatios& r : all) {
@@ -647,7 +662,10 @@ int main(int argc, char** argv) {
       std::printf("; user alone:");
       for (const DrawnRatios& r : all) std::printf(" %.2f", r.user);
       std::printf("; within %.1f in %d of %zu\n", kFlatLimit, met, all.size());
+      verdict.print(std::string(drawn_command(run)) + " cost per object, largest size : smallest",
+                    kFlatLimit);
     }
+  }
   if (!keep) fs::remove_all(folder);
   return failures == 0 ? 0 : 1;
 }
