@@ -99,6 +99,7 @@ bool readLwPolylineVertices(cSplineCurve& curve, const ads_name name) {
     acutPrintf("\n%s", qtx(qkey::NOBJ).c_str());
   }
   if (tooMany) return curve.refuseRead();
+  if (!curve.refuseUnusable()) return false;
   curve.SetClosedFromData(closed);
   if (curve.count_ > cSplineCurve::MostPoints) return curve.refuseRead();
   return list != nullptr;
@@ -206,6 +207,7 @@ bool readPolylineVertices(cSplineCurve& curve, const ads_name name) {
     return false;
   }
   curve.count_ = k;
+  if (!curve.refuseUnusable()) return false;
   curve.SetClosedFromData(closed);
   if (curve.count_ > cSplineCurve::MostPoints) return curve.refuseRead();
   return true;

@@ -42,6 +42,8 @@ void removeRubberLine() { drawXorLine(drawState().lineFrom, drawState().lineTo);
 // The candidate curve: the points so far and the cursor position.
 void candidateStep(int& flag, const ads_point p) {
   cSplineCurve& c = commandCurve();
+  // A sample no curve can pass through is not shown; the pick is refused.
+  if (!cSplineCurve::IsUsablePoint(p, true)) return;
   c.SetCandidate(p);
   c.IncCount();
   c.Compute();
@@ -159,6 +161,7 @@ int firstPoint() {
     acedInitGet(kAskFlags, keywordList({qkey::HELP, qkey::PARM}).c_str());
     const int rc = acedGetPoint(nullptr, promptOf({qkey::HELP, qkey::PARM, qkey::BAS1}).c_str(), s.base);
     if (rc == RTNORM) {
+      if (!cSplineCurve::IsUsablePoint(s.base)) continue;
       c.Append(s.base);
       return 2;
     }
@@ -188,6 +191,7 @@ int secondPoint() {
     bool ok = false;
     switch (rc) {
       case RTNORM:
+        if (!cSplineCurve::IsUsablePoint(p)) continue;
         removeRubberLine();
         commandCurve().Append(p);
         copyPoint(s.base, p);
@@ -236,6 +240,7 @@ int furtherPoint(int step) {
     bool ok = false;
     switch (rc) {
       case RTNORM:
+        if (!cSplineCurve::IsUsablePoint(p)) continue;
         if (!c.Append(p)) {
           acutPrintf("%s", qtx(qkey::BASO).c_str());
           continue;

@@ -58,6 +58,8 @@ void freeDragSet() {
 int scanInsertPoint(ads_point p, ads_matrix) {
   EditState& s = editState();
   cSplineCurve& c = commandCurve();
+  // A sample no curve can pass through is not taken.
+  if (!cSplineCurve::IsUsablePoint(p, true)) return RTNONE;
   if (s.insertFlag == 0) {
     drawPointMarker(s.current);
     drawPointMarker(p);
@@ -80,6 +82,7 @@ int scanInsertPoint(ads_point p, ads_matrix) {
 int scanMovePoint(ads_point p, ads_matrix) {
   EditState& s = editState();
   cSplineCurve& c = commandCurve();
+  if (!cSplineCurve::IsUsablePoint(p, true)) return RTNONE;
   if (s.moveFlag == 0) {
     drawPointMarker(s.current);
     drawPointMarker(p);
@@ -229,6 +232,7 @@ int insertPoint() {
     ads_point p;
     const int rc =
         acedDragGen(s.dragSet, promptOf({qkey::HELP, qkey::PARM, qkey::NEWB}).c_str(), 0, scanInsertPoint, p);
+    if (rc == RTNORM && !cSplineCurve::IsUsablePoint(p)) continue;
     if (rc == RTNORM) {
       copyPoint(s.current, s.candidate);
       s.previewShown = true;
@@ -307,6 +311,7 @@ int movePoint() {
     ads_point p;
     const int rc = acedDragGen(s.dragSet, promptOf({qkey::HELP, qkey::PARM, qkey::UNDO, qkey::BASV}).c_str(),
                                0, scanMovePoint, p);
+    if (rc == RTNORM && !cSplineCurve::IsUsablePoint(p)) continue;
     if (rc == RTNORM) {
       drawXorLine(s.current, s.candidate);
       copyPoint(s.current, s.candidate);

@@ -1,6 +1,10 @@
 #include "curveruler/QuillContext.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "curveruler/QuillTexts.h"
 #include "framework/DwgIni.h"
@@ -17,7 +21,25 @@ namespace {
 constexpr const char* kPrefix = "OVAX_";
 constexpr const char* kName = "SPLINES";
 
-int bounded(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+// A stored number the curve ruler cannot use (out of its range, or written
+// by hand as no number) is read as the default, and the user is told which.
+std::int32_t storedInt(cQuillDocCntx& context, const char* key, std::int32_t def, std::int32_t low,
+                       std::int32_t high) {
+  std::string text;
+  context.GetString(key, std::to_string(def), text);
+  std::int32_t value = def;
+  char* end = nullptr;
+  errno = 0;
+  const long long read = std::strtoll(text.c_str(), &end, 10);
+  const bool whole = end != text.c_str() && errno == 0 &&
+                     std::string_view(end).find_first_not_of(" \t") == std::string_view::npos;
+  if (whole && read >= low && read <= high) {
+    value = static_cast<std::int32_t>(read);
+  } else {
+    acutPrintf("%s %s=%d (%d … %d)\n", qtx(qkey::SETV).c_str(), key, def, low, high);
+  }
+  return value;
+}
 
 // Opens the settings of one section: INI file and drawing.
 void openStore(cQuillDocCntx& context, const char* section) {
@@ -65,14 +87,14 @@ void updateSettingsPaths(cQuillContext& context) {
 void readCurveSettings(cQuillDocCntx& context) {
   try {
     openStore(context, "PARMS");
-    std::int32_t resolution = 10, minPartRes = 10;
-    context.GetInt("Resolution", "10", resolution);
-    context.Curve.SetResolution(bounded(resolution, 1, 100));
-    context.GetInt("MinPartRes", "10", minPartRes);
-    context.Curve.SetMinPartRes(bounded(minPartRes, 1, 100));
+    context.Curve.SetResolution(storedInt(context, "Resolution", 10, 1, 100));
+    context.Curve.SetMinPartRes(storedInt(context, "MinPartRes", 10, 1, 100));
     std::uint32_t code = 256;
     context.GetUInt("OvhvColour", "256", code);
-    context.Colour.SetCode(code);
+    if (!context.Colour.SetCode(code)) {
+      acutPrintf("%s OvhvColour=256\n", qtx(qkey::SETV).c_str());
+      context.Colour.SetCode(256);
+    }
     std::string book, colour;
     context.GetString("ColourBook", "", book);
     context.GetString("ColourName", "", colour);
@@ -102,11 +124,8 @@ void writeCurveSettings(cQuillDocCntx& context) {
 void readDialogPosition(cQuillDocCntx& context) {
   try {
     openStore(context, "SETTINGS");
-    std::int32_t x = 50, y = 50;
-    context.GetInt("DlgPosX", "50", x);
-    context.GetInt("DlgPosY", "50", y);
-    context.DlgPosX = bounded(x, 0, quillContext().ScreenWidth() - 50);
-    context.DlgPosY = bounded(y, 0, quillContext().ScreenHeight() - 50);
+    context.DlgPosX = storedInt(context, "DlgPosX", 50, 0, std::max(50, quillContext().ScreenWidth() - 50));
+    context.DlgPosY = storedInt(context, "DlgPosY", 50, 0, std::max(50, quillContext().ScreenHeight() - 50));
     context.Close();
   } catch (const DwgIniError& e) {
     printException(e);

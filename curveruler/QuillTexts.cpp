@@ -59,6 +59,9 @@ const TextDefault kTextsAfter[] = {
     {"SPN_TXT_NDE1", "\nDer erste Stützpunkt kann nicht gelöscht werden."},
     {"SPN_TXT_NDE2", "\nDer letzte Stützpunkt kann nicht gelöscht werden."},
     {"SPN_TXT_NDE3", "\nDie Kurve muß wenigstens 3 Stützpunkte haben."},
+    {"SPN_TXT_FARP",
+     "\nDer Punkt liegt außerhalb des Zeichenbereichs (Koordinaten bis 1e10) und wird nicht genommen."},
+    {"SPN_TXT_SETV", "\nUngültige Einstellung, es gilt der Vorgabewert:"},
     {"SPN_TXT_YES_", "Ja"},
     {"SPN_TXT_NO__", "Nein"},
     {"SPN_TXT_DELO", "Original löschen ?"},
@@ -82,8 +85,8 @@ const TextDefault kTextsAfter[] = {
     {"RsTxtNumVertices", "Anzahl Stützpunkte:"},
     {"RsTxtCurveType", "Die Kurve ist"},
 };
-static_assert(std::size(kTextsBefore) + std::size(kFrameworkServiceTexts) + std::size(kTextsAfter) == 78,
-              "the table holds 78 texts");
+static_assert(std::size(kTextsBefore) + std::size(kFrameworkServiceTexts) + std::size(kTextsAfter) == 80,
+              "the table holds 80 texts");
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "curveruler/SplineCurve.h"
 
+#include <cmath>
+
 #include "curveruler/QuillTexts.h"
 #include "curveruler/SplineMath.h"
 #include "platform/cad/ads/EntityList.h"
@@ -17,6 +19,24 @@ void cSplineCurve::Reset() {
   count_ = 0;
   written_[0] = written_[1] = 0;
   settled_ = true;
+}
+
+bool cSplineCurve::IsUsablePoint(const ads_point p, bool quiet) {
+  if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::fabs(p[0]) <= kMaxCoordinate &&
+      std::fabs(p[1]) <= kMaxCoordinate)
+    return true;
+  if (!quiet) acutPrintf("%s", qtx(qkey::FARP).c_str());
+  return false;
+}
+
+bool cSplineCurve::refuseUnusable() {
+  for (int k = 0; k < count_; ++k) {
+    const ads_point p = {x_[slot(k)], y_[slot(k)], 0};
+    if (IsUsablePoint(p, true)) continue;
+    count_ = 0;
+    return IsUsablePoint(p);
+  }
+  return true;
 }
 
 bool cSplineCurve::Append(const ads_point p) {

@@ -40,6 +40,13 @@ class cSplineCurve {
   bool CanAdd() const { return count_ < MostPoints; }
   // Prints the message that a curve holds at most MostPoints points.
   static void PrintPointLimit();
+  // The largest coordinate of a support point: the squared chord between
+  // two points much further out is beyond a double, and no curve could be
+  // computed through them.
+  static constexpr double kMaxCoordinate = 1.0e10;
+  // A point a curve can pass through: finite and within kMaxCoordinate.
+  // Without `quiet` a refused point is said.
+  static bool IsUsablePoint(const ads_point p, bool quiet = false);
   int GetStatus() const { return status_; }
   std::int16_t ColorIndex() const { return colorIndex_; }
 
@@ -93,6 +100,9 @@ class cSplineCurve {
   bool storeRead(int index, double x, double y);
   // Empties the curve with the message on the most points; false.
   bool refuseRead();
+  // Empties the curve when a read vertex is no usable point (said); false
+  // then.
+  bool refuseUnusable();
 
   using Slots = std::array<double, kSlots + 1>;
   int status_ = 0;

@@ -53,4 +53,18 @@ bool readNumber(const char* text, double& value) {
   return true;
 }
 
+bool readWholeNumber(const char* text, double& value) {
+  double number = 0.0;
+  std::string typed;
+  if (!leadingNumber(text, number, typed)) return false;
+  // The number began after the leading blanks and is `typed` long.
+  const char* rest = text;
+  while (*rest == ' ' || *rest == '\t') ++rest;
+  rest += typed.size();
+  while (*rest == ' ' || *rest == '\t') ++rest;
+  if (*rest != '\0') return false;
+  value = number;
+  return true;
+}
+
 }  // namespace ov::fw

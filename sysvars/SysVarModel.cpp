@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/NumberText.h"
 #include "framework/TextFormat.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/SysVars.h"
@@ -56,26 +57,30 @@ bool formatValue(const SysVarList& list, int type, const SysVarValue& value, std
   }
 }
 
-// A whole number at the start of the text as "%d" reads it, within the
-// given range. A number outside the range is refused rather than wrapped.
+// Whether only blanks follow: a value with an unread rest ("5abc", "2.7"
+// for a whole number, "1,5" with "." as the decimal sign, "1e1") would be
+// set as a number the user did not type, so it is refused instead.
+bool onlyBlanksFrom(const char* rest) {
+  while (*rest == ' ' || (*rest >= '\t' && *rest <= '\r')) ++rest;
+  return *rest == '\0';
+}
+
+// A whole number as "%d" reads it, within the given range, with nothing
+// but blanks after it. A number outside the range is refused rather than
+// wrapped.
 bool scanWhole(const std::string& text, long long low, long long high, long long& out) {
   const char* start = text.c_str();
   while (*start == ' ' || (*start >= '\t' && *start <= '\r')) ++start;
   char* end = nullptr;
   errno = 0;
   const long long value = std::strtoll(start, &end, 10);
-  if (end == start || errno == ERANGE || value < low || value > high) return false;
+  if (end == start || errno == ERANGE || value < low || value > high || !onlyBlanksFrom(end)) return false;
   out = value;
   return true;
 }
 
-// A finite real at the start of the text.
-bool scanReal(const std::string& text, double& out) {
-  double value = 0;
-  if (!ov::fw::scanDouble(text, value) || !std::isfinite(value)) return false;
-  out = value;
-  return true;
-}
+// A finite real with nothing but blanks after it.
+bool scanReal(const std::string& text, double& out) { return ov::fw::readWholeNumber(text.c_str(), out); }
 
 // The host's result buffer of a value of the record's type.
 resbuf toResbuf(int type, const SysVarValue& value) {
@@ -262,7 +267,11 @@ bool SysVarRecord::formatNewValueText(const SysVarList& list) {
 
 bool SysVarRecord::enterNewValue(const SysVarList& list, const std::string& text) {
   if (has(sysvarflag::ReadOnly)) return false;
-  if (!parseNewValue(list, text, false)) return false;
+  if (!parseNewValue(list, text, false)) {
+    set(sysvarflag::InputRefused);
+    return false;
+  }
+  clear(sysvarflag::InputRefused);
   if (text.empty()) {
     newText.clear();
     return true;
@@ -274,6 +283,7 @@ bool SysVarRecord::enterNewValue(const SysVarList& list, const std::string& text
 
 bool SysVarRecord::takeNewValueFromList(const SysVarList& list, const std::string& text) {
   if (!parseNewValue(list, text, true)) return false;
+  clear(sysvarflag::InputRefused);
   set(sysvarflag::InUserList);
   formatSysVarValue(list, type, newValue, newText);
   if (!newText.empty()) recomputeColour();
@@ -291,7 +301,7 @@ void SysVarRecord::editTextOf(const SysVarList& list, std::string& out) const {
 }
 
 void SysVarRecord::clearNewValue() {
-  clear(sysvarflag::InUserList | sysvarflag::Preselect);
+  clear(sysvarflag::InUserList | sysvarflag::Preselect | sysvarflag::InputRefused);
   newValue = SysVarValue();
   newText.clear();
 }

@@ -24,6 +24,9 @@ inline constexpr std::uint32_t SetAccepted = 0x080;
 inline constexpr std::uint32_t SetRefused = 0x100;
 inline constexpr std::uint32_t ProbePending = 0x200;
 inline constexpr std::uint32_t Unreadable = 0x400;
+// The last text typed as the new value was refused; the next Set counts the
+// variable as not set unless an earlier new value of it is written.
+inline constexpr std::uint32_t InputRefused = 0x800;
 }  // namespace sysvarflag
 
 // The new-value colours: red while the new text differs from the current

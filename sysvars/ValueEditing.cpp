@@ -87,7 +87,12 @@ void cDlgEnvRep::SetMarkedVariables() {
     } else if (r->has(sysvarflag::SetRefused)) {
       r->clear(sysvarflag::SetRefused);
       ++failures;
+    } else if (r->has(sysvarflag::InputRefused)) {
+      // A value typed and refused was not set: the user is told so here
+      // too, not only by the field that showed the kept value again.
+      ++failures;
     }
+    r->clear(sysvarflag::InputRefused);
   }
   auto countText = [](int n, const char* once, const char* many) {
     if (n == 0) return std::string();

@@ -10,6 +10,8 @@
 #include <string>
 #include <variant>
 
+#include "traffic/FieldValues.h"
+
 class cSetup;
 
 namespace trf {
@@ -17,21 +19,29 @@ namespace trf {
 // The state's field a key fills.
 using SettingField = std::variant<std::int32_t*, bool*, double*, std::string*>;
 
+// A number key's values; text and yes/no keys have none. A stored number
+// outside it, or none that is finite, is read as the default, with a
+// message: a value no dialog would take is never drawn.
+inline constexpr ValueRange kNotANumber{0.0, -1.0};
+
 template <class State>
 struct SettingKey {
   const char* key;
   const char* def;
   SettingField (*field)(State&);
+  ValueRange range = kNotANumber;
   // An int read and written in the settings store's second int form.
   bool secondIntForm = false;
 };
 
-void readSetting(cSetup& setup, const char* key, const char* def, SettingField field, bool secondIntForm);
+void readSetting(cSetup& setup, const char* key, const char* def, SettingField field, ValueRange range,
+                 bool secondIntForm);
 void writeSetting(cSetup& setup, const char* key, SettingField field, bool secondIntForm);
 
 template <class State, std::size_t N>
 void readSettingKeys(cSetup& setup, State& state, const SettingKey<State> (&keys)[N]) {
-  for (const SettingKey<State>& k : keys) readSetting(setup, k.key, k.def, k.field(state), k.secondIntForm);
+  for (const SettingKey<State>& k : keys)
+    readSetting(setup, k.key, k.def, k.field(state), k.range, k.secondIntForm);
 }
 
 template <class State, std::size_t N>

@@ -1,5 +1,6 @@
 #include "traffic/SmallControls.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -48,7 +49,8 @@ bool cEditReal::ParseText(const char* raw, bool zeroAllowed, double& value) {
   }
   if (digits < 1 || points > 1) return false;
   double number = 0.0;
-  if (std::sscanf(text.c_str(), "%lf", &number) != 1) return false;
+  // Some hundred digits are beyond a double: no finite value.
+  if (std::sscanf(text.c_str(), "%lf", &number) != 1 || !std::isfinite(number)) return false;
   if (!zeroAllowed && number < 0.001) return false;
   value = number;
   return true;

@@ -12,14 +12,14 @@ namespace {
 
 using ov::TranscriptKind;
 
-TEST(QuillTexts, AMissingFileNamesItsFirstKeyAndCountsAll78) {
+TEST(QuillTexts, AMissingFileNamesItsFirstKeyAndCountsAllOfThem) {
   ov::test::ScratchFolder folder;
   ov::transcript().clear();
   EXPECT_FALSE(loadQuillTexts(folder / "shadowpen.msg"));
   const auto alerts = ov::transcript().texts(TranscriptKind::Alert);
   ASSERT_EQ(alerts.size(), 2u);
   EXPECT_EQ(alerts[0], "message text not found: key 'SyTrace'");
-  EXPECT_EQ(alerts[1], "78 message texts not found\n");
+  EXPECT_EQ(alerts[1], "80 message texts not found\n");
   EXPECT_EQ(qtx(qkey::DELO), "Original löschen ?");
   EXPECT_EQ(promptOf({qkey::HELP, qkey::PARM, qkey::BAS1}), "\nHilfe/Parameter/<1. Stützpunkt wählen>: ");
   EXPECT_EQ(keywordList({qkey::HELP, qkey::PARM, qkey::BACK}), " Hilfe Parameter Zurück");

@@ -43,4 +43,24 @@ TEST(NumberText, DecimalsUpToTheLimitStayAsTypedFurtherOnesAreCut) {
   }
 }
 
+// A field takes a number only when the whole text is that number: a rest
+// after it would be dropped without the user knowing.
+TEST(NumberText, AWholeNumberIsTheWholeText) {
+  struct Case {
+    const char* text;
+    bool read;
+    double value;
+  } const cases[] = {
+      {" 12.5 ", true, 12.5}, {"1e2", true, 100.0}, {"-3", true, -3.0},   {"1e308", true, 1e308},
+      {"5abc", false, 7.0},   {"1,5", false, 7.0},  {"2 3", false, 7.0},  {"", false, 7.0},
+      {"  ", false, 7.0},     {"nan", false, 7.0},  {"inf", false, 7.0},  {"1e400", false, 7.0},
+      {"--1", false, 7.0},    {"0x10", false, 7.0}, {"1.5.", false, 7.0},
+  };
+  for (const Case& c : cases) {
+    double value = 7.0;
+    EXPECT_EQ(ov::fw::readWholeNumber(c.text, value), c.read) << c.text;
+    EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+  }
+}
+
 }  // namespace

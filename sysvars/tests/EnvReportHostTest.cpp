@@ -103,7 +103,7 @@ TEST_F(EnvReportHostTest, UnreadableOrOutOfRangeNumbersAreRefusedAndNothingIsSet
             "@set 9004 " +
             std::string(typed) + "\n@key 9004 Return\n@click 8045\n@box OK\n@click 8031\n");
     ASSERT_EQ(host.status, 0) << host.output;
-    EXPECT_NE(host.output.find("Es wurden keine Variablen gesetzt."), std::string::npos)
+    EXPECT_NE(host.output.find(" Eine Variable konnte nicht gesetzt werden."), std::string::npos)
         << typed << host.output;
     EXPECT_EQ(header("LUPREC"), "4") << typed;
   }
@@ -120,6 +120,42 @@ TEST_F(EnvReportHostTest, UnreadableOrOutOfRangeNumbersAreRefusedAndNothingIsSet
   EXPECT_NE(host.output.find("Eine Variable wurde erfolgreich gesetzt."), std::string::npos) << host.output;
   EXPECT_EQ(header("ANGDIR"), "1");
   EXPECT_EQ(header("INSUNITS"), units);
+  EXPECT_EQ(header("LUPREC"), "4");
+  EXPECT_EQ(header("TEXTSIZE"), size);
+}
+
+// Numbers the value field would read only in part: what was read is never
+// set, the drawing keeps its value and the report counts the variable as
+// not set. The same texts in a personal list are not inserted.
+TEST_F(EnvReportHostTest, ANumberReadOnlyInPartIsNeverSet) {
+  ASSERT_EQ(run("").status, 0);
+  const std::string size = header("TEXTSIZE");
+  const std::pair<const char*, const char*> typed[] = {{"luprec", "1e1"},   {"luprec", "1e308"},
+                                                       {"luprec", "3.7"},   {"luprec", "5abc"},
+                                                       {"textsize", "1,5"}, {"orthomode", "1e308"}};
+  for (const auto& [name, text] : typed) {
+    const ov::test::ProgramRun host = run("OVAX_ENVREP\n@click 8035\n@set 1006 " + std::string(name) +
+                                          "\n@click 4\n@box OK\n@click Cancel\n@set 9004 " + text +
+                                          "\n@key 9004 Return\n@click 8045\n@box OK\n@click 8031\n");
+    ASSERT_EQ(host.status, 0) << host.output;
+    EXPECT_NE(host.output.find(" Eine Variable konnte nicht gesetzt werden."), std::string::npos)
+        << name << " " << text << host.output;
+    EXPECT_EQ(host.output.find("erfolgreich"), std::string::npos) << name << " " << text;
+    EXPECT_EQ(header("LUPREC"), "4") << text;
+    EXPECT_EQ(header("TEXTSIZE"), size) << text;
+    EXPECT_EQ(header("ORTHOMODE"), "0") << text;
+  }
+  ov::test::writeBytes(home_ / "list.var",
+                       "ORTHOMODE#1e308\r\nATTREQ#1e308\r\nLUPREC#1e1\r\nTEXTSIZE#1,5\r\nANGDIR#1\r\n");
+  const ov::test::ProgramRun host = run("OVAX_ENVREP\n@click 8028\n@file " + (home_ / "list.var") +
+                                        "\n@box OK\n@click 7016\n@box OK\n@click 8031\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("4 Variablen konnten nicht in die aktuelle AutoCAD-Variablenliste eingesetzt"),
+            std::string::npos)
+      << host.output;
+  EXPECT_NE(host.output.find("Eine Variable wurde erfolgreich gesetzt."), std::string::npos) << host.output;
+  EXPECT_EQ(header("ANGDIR"), "1");
+  EXPECT_EQ(header("ORTHOMODE"), "0");
   EXPECT_EQ(header("LUPREC"), "4");
   EXPECT_EQ(header("TEXTSIZE"), size);
 }

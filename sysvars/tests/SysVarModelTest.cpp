@@ -120,6 +120,44 @@ TEST_F(SysVarModelTest, TypedValuesAreTakenByTypeAndBadTextKeepsTheOldValue) {
   EXPECT_FALSE(locked.enterNewValue(list_, "\"x\""));
 }
 
+// A text the number stops short of is refused whole: setting what was read
+// of it would set a value the user never typed. Blanks around a number are
+// no rest.
+TEST_F(SysVarModelTest, ANumberWithAnUnreadRestIsRefusedAndMarkedAsRefused) {
+  struct Case {
+    const char* name;
+    const char* text;
+    bool taken;
+    const char* newText;  // after a first value "2" (a real "2.0000")
+  };
+  const Case cases[] = {
+      {"LUPREC", "1e1", false, "2"},
+      {"LUPREC", "1e308", false, "2"},
+      {"LUPREC", "3.7", false, "2"},
+      {"LUPREC", "5abc", false, "2"},
+      {"LUPREC", "2,7", false, "2"},
+      {"LUPREC", " 7 ", true, "7"},
+      {"LUPREC", "-3", true, "-3"},
+      {"ANGDIR", "1.", false, "2"},
+      {"TEXTSIZE", "1,5", false, "2.0000"},
+      {"TEXTSIZE", "5abc", false, "2.0000"},
+      {"TEXTSIZE", "1e400", false, "2.0000"},
+      {"TEXTSIZE", "1.5e1 ", true, "15.0000"},
+      {"TEXTSIZE", "--1", false, "2.0000"},
+      {"TEXTSIZE", "+0.25", true, "0.2500"},
+      {"LASTPOINT", "1x 2 3", false, "2.0000 2.0000 2.0000"},
+  };
+  for (const Case& c : cases) {
+    SysVarRecord& record = add(c.name);
+    ASSERT_TRUE(record.enterNewValue(list_, record.type == RT3DPOINT ? "2 2 2" : "2")) << c.name;
+    EXPECT_EQ(record.enterNewValue(list_, c.text), c.taken) << c.name << " " << c.text;
+    EXPECT_EQ(record.newText, c.newText) << c.name << " " << c.text;
+    EXPECT_EQ(record.has(sysvarflag::InputRefused), !c.taken) << c.name << " " << c.text;
+    EXPECT_EQ(record.takeNewValueFromList(list_, c.text), c.taken) << "listed: " << c.text;
+    list_.clearSysVarList();
+  }
+}
+
 TEST_F(SysVarModelTest, ProbeFlagsWhatTheHostRefusesAndSetReportsAcceptance) {
   SysVarRecord& program = add("PROGRAM", "++");  // described changeable, the host refuses
   SysVarRecord& luprec = add("LUPREC");

@@ -124,10 +124,12 @@ int cmd_copy_in_boundary() {
   // A cancelled answer ends the command before any surface is made.
   if (!ask_name("\nFlächen-Name für die zu erzeugende Teilfläche:<COPY001>", name)) return 0;
   if (!ask_name("\nLayer für die zu erzeugende Teilfläche:<COPY001>", layer)) return 0;
-  ads_printf("\nErzeuge neue Teilfläche %s auf Layer %s aus der gewählten Polylinie\n", name.c_str(),
-             layer.c_str());
+  // The surface is made before it is announced: a name or layer the
+  // drawing refuses is said by itself, not after a message that it is made.
   DtmSurface* target = new_surface(layer.c_str(), name.c_str());
   if (!target) return 0;
+  ads_printf("\nErzeuge neue Teilfläche %s auf Layer %s aus der gewählten Polylinie\n", name.c_str(),
+             layer.c_str());
 
   profile_params_read();
   densify_arcs(boundary.get());

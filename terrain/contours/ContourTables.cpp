@@ -1,8 +1,12 @@
 #include "terrain/contours/ContourTables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/mfc/FileDialog.h"
@@ -77,6 +81,11 @@ std::string format_contour_table_value(const std::vector<ContourClass>& classes)
 
 const char* contour_table_name_problem(const std::string& name) {
   if (name.empty()) return "Bitte einen Namen für die Tabelle angeben.";
+  // Control characters (DEL among them) are no part of a name a user can
+  // read or type again, and relief.ini would not give them back alike.
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      return "Der Tabellenname darf keine Steuerzeichen enthalten.";
   if (name.find_first_of("=:\r\n") != std::string::npos || name[0] == '[' || name[0] == ';' || name[0] == '#')
     return "Der Tabellenname darf weder =, : noch einen Zeilenumbruch enthalten und nicht mit [, ; oder # "
            "beginnen.";
@@ -134,23 +143,30 @@ int cmd_import_contour_tables() {
   const std::optional<std::string> bytes = ansi_read_file(path.c_str());
   if (!bytes) return RTNORM;
   std::vector<std::pair<std::string, std::string>> entries;
-  const std::string text = from_text_mode(*bytes);
+  // A table named again replaces the earlier one in place: the count is of
+  // the distinct tables the file brings.
+  std::map<std::string, std::size_t> by_name;
+  const std::string_view text = *bytes;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, std::min<std::size_t>(end - start, 7999));
-    start = end + 1;
+    // A line ends at CR LF, LF or a CR alone.
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string line(text.substr(start, std::min<std::size_t>(end - start, 7999)));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     if (line.empty() || line[0] == '#') continue;
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
     std::string name = line.substr(0, colon);
     std::string value = line.substr(colon + 1);
-    value = value.substr(0, value.find_first_of("\r\n"));
     if (contour_table_name_problem(name)) continue;  // a key relief.ini could not give back
-    ads_printf("\nName:%s : Line:%s", name.c_str(), value.c_str());
-    entries.emplace_back(std::move(name), std::move(value));
+    const auto [at, added] = by_name.emplace(name, entries.size());
+    if (added)
+      entries.emplace_back(std::move(name), std::move(value));
+    else
+      entries[at->second].second = std::move(value);
   }
+  for (const auto& [name, value] : entries) ads_printf("\nName:%s : Line:%s", name.c_str(), value.c_str());
   if (!entries.empty()) write_entries(entries);
   ads_printf("\nEs wurden %d Farbtabellen importiert.", static_cast<int>(entries.size()));
   return RTNORM;

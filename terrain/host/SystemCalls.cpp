@@ -1,5 +1,6 @@
 #include "terrain/host/SystemCalls.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/mfc/MessageBox.h"
+#include "platform/win/Error.h"
 #include "platform/win/FileHandle.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/MessageBox.h"
@@ -98,6 +100,62 @@ bool ansi_replace_file(const char* path, const std::function<bool(std::FILE*)>& 
     if (stream.error != 0) errno = stream.error;
     return ok;
   });
+}
+
+bool ansi_write_text_set(const std::vector<TextFile>& files, std::string& failed) {
+  struct Staged {
+    std::string target, fresh, kept;
+  };
+  std::vector<Staged> staged;
+  const auto undo = [&staged] {
+    for (const Staged& s : staged) {
+      ::unlink(s.fresh.c_str());
+      if (!s.kept.empty()) ::unlink(s.kept.c_str());
+    }
+  };
+  for (const TextFile& file : files) {
+    const std::string target = written_path(file.path.c_str());
+    // A folder of that name could not be replaced by the rename below.
+    if (isDirectory(target)) {
+      undo();
+      failed = file.path;
+      SetLastError(ERROR_ACCESS_DENIED);
+      return false;
+    }
+    Staged s{target, target + ".~neu", {}};
+    if (!writeFileAtomically(s.fresh, to_text_mode(file.text))) {
+      const DWORD error = GetLastError();
+      undo();
+      failed = file.path;
+      SetLastError(error);
+      return false;
+    }
+    staged.push_back(std::move(s));
+  }
+  // The old files stay reachable under a second name until every new one is
+  // in place, so that a rename that fails halfway can put them back.
+  for (Staged& s : staged) {
+    const std::string kept = s.target + ".~alt";
+    ::unlink(kept.c_str());
+    if (::link(s.target.c_str(), kept.c_str()) == 0) s.kept = kept;
+  }
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    if (::rename(staged[i].fresh.c_str(), staged[i].target.c_str()) == 0) continue;
+    const DWORD error = errorFromErrno(errno);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!staged[j].kept.empty())
+        ::rename(staged[j].kept.c_str(), staged[j].target.c_str());
+      else
+        ::unlink(staged[j].target.c_str());
+    }
+    undo();
+    failed = files[i].path;
+    SetLastError(error);
+    return false;
+  }
+  for (const Staged& s : staged)
+    if (!s.kept.empty()) ::unlink(s.kept.c_str());
+  return true;
 }
 
 std::string ansi_write_failure(const char* path) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win/Registry.h"
 
@@ -45,8 +46,19 @@ bool ansi_write_text(const char* path, std::string_view text);
 // is replaced only when every byte reached the disk; otherwise the old file
 // stays as it was (or no file is made) and the answer is false.
 bool ansi_replace_file(const char* path, const std::function<bool(std::FILE*)>& write);
-// Why the last ansi_write_file or ansi_replace_file of the path failed, in
-// words for a message ("the disk is full", ...).
+// Writes several text files as one set (line ends in text mode): every file
+// is written beside its target first, and only when all of them reached the
+// disk are they renamed over their targets, so readers of the set never see
+// new files beside old ones. False when any could not be written: then no
+// target has changed, `failed` is the path that could not be written and
+// ansi_write_failure(failed) says why.
+struct TextFile {
+  std::string path;
+  std::string_view text;
+};
+bool ansi_write_text_set(const std::vector<TextFile>& files, std::string& failed);
+// Why the last ansi_write_file, ansi_replace_file or ansi_write_text_set of
+// the path failed, in words for a message ("the disk is full", ...).
 std::string ansi_write_failure(const char* path);
 // Copies a file over an existing target; false when that fails.
 bool ansi_copy_file(const char* from, const char* to);

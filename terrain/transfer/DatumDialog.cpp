@@ -7,6 +7,7 @@
 #include "terrain/host/DialogText.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/SystemCalls.h"
+#include "terrain/tin/TinLog.h"
 
 namespace ov::terrain {
 namespace {
@@ -16,9 +17,9 @@ std::vector<DatumRecord>& datums() {
   return list;
 }
 
-// datum.csv in the folder of the module's own file (of the program when
-// the module's code is linked into it).
-std::string datum_path() {
+// The folder of the module's own file (of the program when the module's
+// code is linked into it), with its closing separator: datum.csv lies there.
+std::string module_folder() {
   HMODULE module = nullptr;
   GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                     reinterpret_cast<const char*>(&datums), &module);
@@ -26,7 +27,7 @@ std::string datum_path() {
   const DWORD length = GetModuleFileName(module, buffer.data(), static_cast<DWORD>(buffer.size()));
   buffer.resize(length);
   const std::size_t slash = buffer.find_last_of("/\\");
-  return (slash == std::string::npos ? std::string() : buffer.substr(0, slash + 1)) + "datum.csv";
+  return slash == std::string::npos ? std::string() : buffer.substr(0, slash + 1);
 }
 
 // The remembered choices: the drawing's datum and the one transformed from or into.
@@ -51,9 +52,17 @@ void fill(CComboBox* combo, int selection, bool enabled) {
 const std::vector<DatumRecord>& datum_list() { return datums(); }
 
 int datum_read_file() {
-  UniqueFile file = ansi_fopen(datum_path().c_str(), "rb");
+  const std::string folder = module_folder();
+  UniqueFile file = ansi_fopen((folder + "datum.csv").c_str(), "rb");
   if (!file) {
-    message_box("Kann Datumsdatei nicht öffnen.", "Altivex Warnung", MB_OK);
+    // No datum file comes with the module: the user makes one, and needs
+    // to know where it is looked for and what a line holds.
+    message_box(format_text("Kann Datumsdatei nicht öffnen.\nLegen Sie die Datei datum.csv in den Ordner %s "
+                            "(eine Zeile je Datum: Name;Text;Zahl;Zahl;Maßstab in ppm;Zahl;...;Zahl, "
+                            "mindestens 11 Felder).",
+                            folder.empty() ? "." : folder.c_str())
+                    .c_str(),
+                "Altivex Warnung", MB_OK);
     return 0;
   }
   std::string bytes;

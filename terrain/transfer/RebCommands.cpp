@@ -68,12 +68,12 @@ RebSurface make_reb_surface(RebSurfaceParts parts, int horizon) {
   const RebImportSettings& settings = reb_import_settings();
   const std::string name = format_text("%s%d", settings.name_prefix.c_str(), horizon);
   const std::string layer = format_text("%s%d", settings.layer_prefix.c_str(), horizon);
-  ads_printf("\nErzeuge Fläche %s auf Layer %s", name.c_str(), layer.c_str());
   DtmSurface* surface = new_surface(layer.c_str(), name.c_str());
   if (!surface) {
     ads_alert(format_text("Kann Fläche %s auf Layer %s nicht anlegen", name.c_str(), layer.c_str()).c_str());
     return RebSurface::Refused;
   }
+  ads_printf("\nErzeuge Fläche %s auf Layer %s", name.c_str(), layer.c_str());
   if (!parts.points || parts.points->count() == 0) return RebSurface::NoPoints;
   const auto count = static_cast<std::uint32_t>(parts.points->count());
   ads_printf("\nGesamt: %d Punkte", static_cast<int>(count));
@@ -239,31 +239,22 @@ int cmd_reb_export() {
   replay_log(log);
   if (!result.complete) return RTNORM;
 
-  struct Output {
-    bool own;
-    const std::string* path;
-    const std::string* text;
-    const char* alert;
-    const char* closing;
-  };
-  // Written in the closing order: the 49 file, the 58 file, the 45 file.
-  const Output outputs[] = {
-      {own49, &s.file49, &text49, "Kann Datei DA49 nicht zum schreiben öffnen!", "\nClosing f49"},
-      {own58, &s.file58, &text58, "Kann Datei DA58 nicht zum schreiben öffnen!", "\nClosing f58"},
-      {true, &s.file45, &text45, "Kann Datei DA45 nicht zum schreiben öffnen!", nullptr},
-  };
-  for (const Output& out : outputs) {
-    if (!out.own) continue;
-    // Text files of the module have CR LF line ends; the file is written
-    // beside and renamed, so a full disk leaves an existing file whole.
-    if (!ansi_write_text(out.path->c_str(), *out.text)) {
-      ads_printf("\nDatei %s kann nicht geschrieben werden: %s.", out.path->c_str(),
-                 ansi_write_failure(out.path->c_str()).c_str());
-      ads_alert(out.alert);
-      return RTNORM;
-    }
-    if (out.closing) ads_printf("%s", out.closing);
+  // The files belong together: breaklines beside the points and triangles
+  // of another export would be read as one surface. They are written as a
+  // set, so a full disk leaves every old file as it was.
+  std::vector<TextFile> set{{s.file45, text45}};
+  if (own49) set.push_back({s.file49, text49});
+  if (own58) set.push_back({s.file58, text58});
+  std::string failed;
+  if (!ansi_write_text_set(set, failed)) {
+    ads_alert(
+        format_text("Datei %s kann nicht geschrieben werden: %s.\nKeine der REB-Dateien wurde geändert.",
+                    failed.c_str(), ansi_write_failure(failed.c_str()).c_str())
+            .c_str());
+    return RTNORM;
   }
+  if (own49) ads_printf("\nClosing f49");
+  if (own58) ads_printf("\nClosing f58");
   if (result.cut_numbers > 0)
     message_box(
         "\nEine oder Mehrere Punktnummern wurden auf 6 Stellen gekürzt.\nBitte überprüfen Sie die erzeugte "

@@ -88,12 +88,13 @@ const char* busBayTypeName(int type) { return kTypes[std::clamp(type, 0, 9)].nam
 
 // The command's settings keys, in the order a new settings file gets them.
 constexpr SettingKey<BusBayState> kBusBaySettingKeys[] = {
-    {"BusBayDlgPosX", "50", [](BusBayState& s) -> SettingField { return &s.dialog.x; }},
-    {"BusBayDlgPosY", "10", [](BusBayState& s) -> SettingField { return &s.dialog.y; }},
-    {"BusBayType", "0", [](BusBayState& s) -> SettingField { return &s.type; }},
-    {"BusBayRadLayerMode", "0", [](BusBayState& s) -> SettingField { return &s.layerMode; }},
+    {"BusBayDlgPosX", "50", [](BusBayState& s) -> SettingField { return &s.dialog.x; }, kScreenPositions},
+    {"BusBayDlgPosY", "10", [](BusBayState& s) -> SettingField { return &s.dialog.y; }, kScreenPositions},
+    {"BusBayType", "0", [](BusBayState& s) -> SettingField { return &s.type; }, {0.0, 9.0}},
+    {"BusBayRadLayerMode", "0", [](BusBayState& s) -> SettingField { return &s.layerMode; }, {0.0, 1.0}},
     {"BusBayDoDim", "0", [](BusBayState& s) -> SettingField { return &s.dim; }},
-    {"BusBayDimTextHeight", "1", [](BusBayState& s) -> SettingField { return &s.dimTextHeight; }},
+    {"BusBayDimTextHeight", "1", [](BusBayState& s) -> SettingField { return &s.dimTextHeight; },
+     kPositiveLengths},
 };
 
 void readBusBaySettings(cTrafficDocCntx& context) {
@@ -101,7 +102,7 @@ void readBusBaySettings(cTrafficDocCntx& context) {
   context.OpenCommandSettings(Command::BusBay);
   readSettingKeys(context, s, kBusBaySettingKeys);
   for (const ParameterKey& key : kParameterKeys)
-    context.GetDouble(parameterKey(key).c_str(), "0", s.sets[0].*key.member);
+    readSetting(context, parameterKey(key).c_str(), "0", &(s.sets[0].*key.member), kLengths, false);
   s.dialog.x = std::max(s.dialog.x, 0);
   s.dialog.y = std::max(s.dialog.y, 0);
   s.type = std::clamp(s.type, 0, 9);

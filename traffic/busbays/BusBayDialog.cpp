@@ -5,11 +5,13 @@
 
 #include "framework/HelpFile.h"
 #include "framework/ModuleRes.h"
+#include "framework/NumberText.h"
 #include "framework/TextFormat.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/win/Window.h"
 #include "traffic/CommandStates.h"
 #include "traffic/DialogLayout.h"
+#include "traffic/FieldValues.h"
 #include "traffic/GeometryToolkit.h"
 #include "traffic/ModuleResources.h"
 #include "traffic/TrafficContext.h"
@@ -152,20 +154,29 @@ void cDlgBusBay::showParameters() {
   }
 }
 
-void cDlgBusBay::readParameters() {
+bool cDlgBusBay::readParameters() {
+  BusBayParameters read = state_.working;
   for (int i = 0; i < kValueCount; ++i) {
     CString text;
     GetDlgItemText(valueEdit(i), text);
-    double value = 0.0;
-    if (std::sscanf(text, "%lf", &value) == 1) state_.working.*kMembers[i] = value;
+    // A field that does not hold a length is said and gets the focus back;
+    // nothing of the dialog is taken.
+    if (!readFieldValue(text, kLengths, read.*kMembers[i])) {
+      GotoDlgCtrl(GetDlgItem(valueEdit(i)));
+      return false;
+    }
   }
+  state_.working = read;
+  return true;
 }
 
 void cDlgBusBay::onChangeValue(int id) {
   CString text;
   GetDlgItemText(id, text);
+  // While the user types, only a length the field would take is kept; the
+  // rest is said when the dialog is applied.
   double value = 0.0;
-  if (std::sscanf(text, "%lf", &value) == 1)
+  if (ov::fw::readWholeNumber(text, value) && kLengths.holds(value))
     state_.sets[std::clamp(state_.type, 0, 9)].*kMembers[valueIndex(id)] = value;
 }
 
@@ -207,7 +218,7 @@ BOOL cDlgBusBay::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case kPreview:
     case IDOK:
-      readParameters();
+      if (!readParameters()) return TRUE;
       keepPosition();
       EndDialog(id);
       return TRUE;

@@ -58,7 +58,9 @@ class cDlgBusBay : public CDialog {
 
  private:
   void showParameters();
-  void readParameters();
+  // The fields into the working set; false (said, the field focused) when
+  // one does not hold a length.
+  bool readParameters();
   void onChangeValue(int id);
   void keepPosition();
 

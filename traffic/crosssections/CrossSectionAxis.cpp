@@ -9,6 +9,7 @@
 
 #include "framework/HelpFile.h"
 #include "framework/MsgBox.h"
+#include "framework/NumberText.h"
 #include "framework/SysVarSave.h"
 #include "framework/TextFormat.h"
 #include "platform/cad/ads/EntityList.h"
@@ -122,9 +123,8 @@ bool getAxisStation(AcGePoint3d& point, double& station, const AcDbCurve& curve,
     if (answer == RTKWORD) {
       char typed[133] = {};
       acedGetInput(typed, sizeof typed);
-      char* end = nullptr;
-      const double value = std::strtod(typed, &end);
-      if (end != typed && value >= 0.0 && value <= length) {
+      double value = 0.0;
+      if (ov::fw::readWholeNumber(typed, value) && value >= 0.0 && value <= length) {
         station = value;
         curve.getPointAtDist(station, point);
         return true;

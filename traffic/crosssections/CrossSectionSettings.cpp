@@ -21,12 +21,14 @@ constexpr const char* kNoPreviewSlide = "Ovax_TrfStdCrossSectionNoPreview.sld";
 
 // The command's settings keys, in the order a new settings file gets them.
 constexpr SettingKey<CrossSectionState> kCrossSectionSettingKeys[] = {
-    {"CrSectDlgPosX", "50", [](CrossSectionState& s) -> SettingField { return &s.dialog.x; }},
-    {"CrSectDlgPosY", "10", [](CrossSectionState& s) -> SettingField { return &s.dialog.y; }},
+    {"CrSectDlgPosX", "50", [](CrossSectionState& s) -> SettingField { return &s.dialog.x; },
+     kScreenPositions},
+    {"CrSectDlgPosY", "10", [](CrossSectionState& s) -> SettingField { return &s.dialog.y; },
+     kScreenPositions},
     {"FillArea", "1", [](CrossSectionState& s) -> SettingField { return &s.fillArea; }},
     {"LibraryPath", "", [](CrossSectionState& s) -> SettingField { return &s.libraryPath; }},
-    {"TypeDomain", "0", [](CrossSectionState& s) -> SettingField { return &s.area; }},
-    {"TypeStreet", "0", [](CrossSectionState& s) -> SettingField { return &s.road; }},
+    {"TypeDomain", "0", [](CrossSectionState& s) -> SettingField { return &s.area; }, {0.0, 10000.0}},
+    {"TypeStreet", "0", [](CrossSectionState& s) -> SettingField { return &s.road; }, {0.0, 10000.0}},
 };
 
 void readCrossSectionSettings(cTrafficDocCntx& context) {

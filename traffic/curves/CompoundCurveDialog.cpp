@@ -16,6 +16,7 @@
 #include "platform/win/Window.h"
 #include "traffic/CommandStates.h"
 #include "traffic/DialogLayout.h"
+#include "traffic/FieldValues.h"
 #include "traffic/ModuleResources.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
@@ -199,6 +200,7 @@ void DlgElCurve::checkField(int id) {
   double* target = nullptr;
   double scale = 100.0;
   const char* format = "%.3f";
+  ValueRange range = kPositiveLengths;
   switch (id) {
     case kRadius1:
       target = &state_.radius1;
@@ -209,16 +211,19 @@ void DlgElCurve::checkField(int id) {
     case kRatio1:
       target = state_.kind == 2 ? &state_.ratio2_1 : &state_.ratio3_1;
       scale = 10.0;
+      range = kFactors;
       format = "%.1f";
       break;
     case kRatio2:
       target = &state_.ratio2_2;
       scale = 10.0;
+      range = kFactors;
       format = "%.1f";
       break;
     case kRatio3:
       target = &state_.ratio3_3;
       scale = 10.0;
+      range = kFactors;
       format = "%.1f";
       break;
     case kDimTextHeight: {
@@ -226,11 +231,10 @@ void DlgElCurve::checkField(int id) {
       // field keeps the exact value.
       if (shownTextHeight_ == typed) return;
       double value = 0.0;
-      if (acdbDisToF(typed, -1, &value) == RTNORM && value > 0.0) {
-        ParsePositive(state_.textHeight, ov::fw::formatText("%.10f", value).c_str(), state_.textHeight, 1e7);
-      } else {
+      if (acdbDisToF(typed, -1, &value) != RTNORM)
         msgBoxError(tx(key::MsgIncorrectUserInput));
-      }
+      else if (checkFieldValue(value, kPositiveLengths))
+        ParsePositive(state_.textHeight, ov::fw::formatText("%.10f", value).c_str(), state_.textHeight, 1e7);
       showTextHeight();
       return;
     }
@@ -238,7 +242,9 @@ void DlgElCurve::checkField(int id) {
       return;
   }
   if (!GetDlgItem(id)->IsWindowEnabled()) return;
-  if (!ParsePositive(*target, typed, *target, scale)) msgBoxError(tx(key::MsgIncorrectUserInput));
+  double value = 0.0;
+  if (readFieldValue(typed, range, value) && !ParsePositive(*target, typed, *target, scale))
+    msgBoxError(tx(key::MsgIncorrectUserInput));
   SetDlgItemText(id, fmt(format, *target).c_str());
 }
 

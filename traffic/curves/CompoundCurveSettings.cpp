@@ -8,20 +8,22 @@ namespace trf {
 
 // The command's settings keys, in the order a new settings file gets them.
 constexpr SettingKey<ElCurveState> kElCurveSettingKeys[] = {
-    {"ElCurveDlgPosX", "30", [](ElCurveState& s) -> SettingField { return &s.dialog.x; }, true},
-    {"ElCurveDlgPosY", "10", [](ElCurveState& s) -> SettingField { return &s.dialog.y; }, true},
-    {"Parameter", "1", [](ElCurveState& s) -> SettingField { return &s.kind; }, true},
+    {"ElCurveDlgPosX", "30", [](ElCurveState& s) -> SettingField { return &s.dialog.x; }, kScreenPositions,
+     true},
+    {"ElCurveDlgPosY", "10", [](ElCurveState& s) -> SettingField { return &s.dialog.y; }, kScreenPositions,
+     true},
+    {"Parameter", "1", [](ElCurveState& s) -> SettingField { return &s.kind; }, {1.0, 3.0}, true},
     {"TieEdges", "1", [](ElCurveState& s) -> SettingField { return &s.tieEdges; }},
     {"Dim", "1", [](ElCurveState& s) -> SettingField { return &s.dim; }},
     {"Group", "0", [](ElCurveState& s) -> SettingField { return &s.group; }},
     {"CurrentLayer", "0", [](ElCurveState& s) -> SettingField { return &s.currentLayer; }},
-    {"TextHeight", "1.0", [](ElCurveState& s) -> SettingField { return &s.textHeight; }},
-    {"Radius1", "1.0", [](ElCurveState& s) -> SettingField { return &s.radius1; }},
-    {"Radius2", "1.0", [](ElCurveState& s) -> SettingField { return &s.radius2; }},
-    {"AngleRatio2_1", "1.0", [](ElCurveState& s) -> SettingField { return &s.ratio2_1; }},
-    {"AngleRatio2_2", "2.0", [](ElCurveState& s) -> SettingField { return &s.ratio2_2; }},
-    {"AngleRatio3_1", "2.0", [](ElCurveState& s) -> SettingField { return &s.ratio3_1; }},
-    {"AngleRatio3_3", "3.0", [](ElCurveState& s) -> SettingField { return &s.ratio3_3; }},
+    {"TextHeight", "1.0", [](ElCurveState& s) -> SettingField { return &s.textHeight; }, kPositiveLengths},
+    {"Radius1", "1.0", [](ElCurveState& s) -> SettingField { return &s.radius1; }, kPositiveLengths},
+    {"Radius2", "1.0", [](ElCurveState& s) -> SettingField { return &s.radius2; }, kPositiveLengths},
+    {"AngleRatio2_1", "1.0", [](ElCurveState& s) -> SettingField { return &s.ratio2_1; }, kFactors},
+    {"AngleRatio2_2", "2.0", [](ElCurveState& s) -> SettingField { return &s.ratio2_2; }, kFactors},
+    {"AngleRatio3_1", "2.0", [](ElCurveState& s) -> SettingField { return &s.ratio3_1; }, kFactors},
+    {"AngleRatio3_3", "3.0", [](ElCurveState& s) -> SettingField { return &s.ratio3_3; }, kFactors},
 };
 
 void readElCurveSettings(cTrafficDocCntx& context) {

@@ -169,10 +169,14 @@ int chooseEdgeEnd(const EdgeEndRating& start, const EdgeEndRating& last) {
 
 // The command's settings keys, in the order a new settings file gets them.
 constexpr SettingKey<CircleConState> kCircleConSettingKeys[] = {
-    {"CircleConDlgPosX", "30", [](CircleConState& s) -> SettingField { return &s.dialog.x; }},
-    {"CircleConDlgPosY", "10", [](CircleConState& s) -> SettingField { return &s.dialog.y; }},
-    {"CircleConGatewayIn", "1.0", [](CircleConState& s) -> SettingField { return &s.entryRadius; }},
-    {"CircleConGatewayOut", "1.0", [](CircleConState& s) -> SettingField { return &s.exitRadius; }},
+    {"CircleConDlgPosX", "30", [](CircleConState& s) -> SettingField { return &s.dialog.x; },
+     kScreenPositions},
+    {"CircleConDlgPosY", "10", [](CircleConState& s) -> SettingField { return &s.dialog.y; },
+     kScreenPositions},
+    {"CircleConGatewayIn", "1.0", [](CircleConState& s) -> SettingField { return &s.entryRadius; },
+     kPositiveLengths},
+    {"CircleConGatewayOut", "1.0", [](CircleConState& s) -> SettingField { return &s.exitRadius; },
+     kPositiveLengths},
     {"CircleConBindArch", "1", [](CircleConState& s) -> SettingField { return &s.tieArc; }},
 };
 

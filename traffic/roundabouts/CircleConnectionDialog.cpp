@@ -8,6 +8,7 @@
 #include "platform/mfc/ControlMessages.h"
 #include "traffic/CommandStates.h"
 #include "traffic/DialogLayout.h"
+#include "traffic/FieldValues.h"
 #include "traffic/ModuleResources.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
@@ -78,10 +79,10 @@ void DlgCircleCon::readRadius(int id) {
   // without typing keeps the exact value.
   if (shownOf(id) == static_cast<const char*>(text)) return;
   double value = 0.0;
-  if (acdbDisToF(text, -1, &value) == RTNORM && value > 0.0)
-    radiusOf(id) = value;
-  else
+  if (acdbDisToF(text, -1, &value) != RTNORM)
     msgBoxError(tx(key::MsgIncorrectUserInput));
+  else if (checkFieldValue(value, kPositiveLengths))
+    radiusOf(id) = value;
   showRadius(id);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/cad/ed/Output.h"
 #include "platform/win/MessageBox.h"
 #include "traffic/DrawingToolkit.h"
+#include "traffic/FieldValues.h"
 #include "traffic/GeometryToolkit.h"
 #include "traffic/SettingKeys.h"
 #include "traffic/TrafficDocContext.h"
@@ -45,14 +46,16 @@ AcDbObjectId addCircle(double radius, double x, double y) {
 
 // The command's settings keys, in the order a new settings file gets them.
 constexpr SettingKey<RoundAboutState> kRoundAboutSettingKeys[] = {
-    {"RoundDlgPosX", "30", [](RoundAboutState& s) -> SettingField { return &s.dialog.x; }},
-    {"RoundDlgPosY", "10", [](RoundAboutState& s) -> SettingField { return &s.dialog.y; }},
-    {"RoundCenterX", "0.0", [](RoundAboutState& s) -> SettingField { return &s.centerX; }},
-    {"RoundCenterY", "0.0", [](RoundAboutState& s) -> SettingField { return &s.centerY; }},
-    {"RoundRadius", "15.0", [](RoundAboutState& s) -> SettingField { return &s.radius; }},
-    {"RoundMainTrackWidth", "4.0", [](RoundAboutState& s) -> SettingField { return &s.mainWidth; }},
-    {"RoundSecTrackWidth", "4.0", [](RoundAboutState& s) -> SettingField { return &s.secondWidth; }},
-    {"RoundCycleTrackWidth", "1.5", [](RoundAboutState& s) -> SettingField { return &s.cycleWidth; }},
+    {"RoundDlgPosX", "30", [](RoundAboutState& s) -> SettingField { return &s.dialog.x; }, kScreenPositions},
+    {"RoundDlgPosY", "10", [](RoundAboutState& s) -> SettingField { return &s.dialog.y; }, kScreenPositions},
+    {"RoundCenterX", "0.0", [](RoundAboutState& s) -> SettingField { return &s.centerX; }, kCoordinates},
+    {"RoundCenterY", "0.0", [](RoundAboutState& s) -> SettingField { return &s.centerY; }, kCoordinates},
+    {"RoundRadius", "15.0", [](RoundAboutState& s) -> SettingField { return &s.radius; }, kPositiveLengths},
+    {"RoundMainTrackWidth", "4.0", [](RoundAboutState& s) -> SettingField { return &s.mainWidth; }, kLengths},
+    {"RoundSecTrackWidth", "4.0", [](RoundAboutState& s) -> SettingField { return &s.secondWidth; },
+     kLengths},
+    {"RoundCycleTrackWidth", "1.5", [](RoundAboutState& s) -> SettingField { return &s.cycleWidth; },
+     kLengths},
     {"RoundGroup", "1", [](RoundAboutState& s) -> SettingField { return &s.group; }},
     {"RoundSecTrack", "1", [](RoundAboutState& s) -> SettingField { return &s.secondShown; }},
     {"RoundCycleTrack", "1", [](RoundAboutState& s) -> SettingField { return &s.cycleShown; }},
@@ -85,6 +88,7 @@ bool pickRoundAboutCenter(double& x, double& y) {
     msgBoxInfo(tx(key::MsgNoPointDefined));
     return false;
   }
+  if (!checkFieldValue(p[0], kCoordinates) || !checkFieldValue(p[1], kCoordinates)) return false;
   x = p[0];
   y = p[1];
   return true;
@@ -100,6 +104,7 @@ bool pickRoundAboutRadius(double& radius, double x, double y) {
     msgBoxInfo(tx(key::ErrInvalidRadius));
     return false;
   }
+  if (!checkFieldValue(value, kPositiveLengths)) return false;
   radius = value;
   return true;
 }
@@ -118,6 +123,7 @@ bool pickRoundAboutWidth(double& width, int kind) {
     msgBoxInfo(tx(key::MsgNoPitchDefined));
     return false;
   }
+  if (!checkFieldValue(value, kPositiveLengths)) return false;
   width = value;
   return true;
 }
@@ -142,11 +148,16 @@ bool defineRoundAboutBy3Points(double& x, double& y, double& radius) {
   if (after.isNull() || after == before) return fail();
   AcDbCircle* circle = nullptr;
   if (acdbOpenObject(circle, after, AcDb::kForWrite) != Acad::eOk) return fail();
-  x = circle->center().x;
-  y = circle->center().y;
-  radius = circle->radius();
+  const AcGePoint3d centre = circle->center();
+  const double picked = circle->radius();
   circle->erase();
   circle->close();
+  if (!checkFieldValue(centre.x, kCoordinates) || !checkFieldValue(centre.y, kCoordinates) ||
+      !checkFieldValue(picked, kPositiveLengths))
+    return false;
+  x = centre.x;
+  y = centre.y;
+  radius = picked;
   return true;
 }
 

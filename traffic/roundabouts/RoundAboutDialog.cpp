@@ -12,6 +12,7 @@
 #include "platform/win/SystemInfo.h"
 #include "traffic/CommandStates.h"
 #include "traffic/DialogLayout.h"
+#include "traffic/FieldValues.h"
 #include "traffic/ModuleResources.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
@@ -215,21 +216,22 @@ bool DlgRoundAbout::ParseReal3(const char* text, double& value) {
 
 void DlgRoundAbout::checkValue(int id) {
   double* target = nullptr;
-  bool anySign = false;
+  ValueRange range = kLengths;
   int slot = 0;
   for (int i = 0; i < kValueEditCount; ++i)
     if (kValueEdits[i] == id) slot = i;
   switch (id) {
     case kCenterX:
       target = &state_.centerX;
-      anySign = true;
+      range = kCoordinates;
       break;
     case kCenterY:
       target = &state_.centerY;
-      anySign = true;
+      range = kCoordinates;
       break;
     case kRadius:
       target = &state_.radius;
+      range = kPositiveLengths;
       break;
     case kMainWidth:
       target = &state_.mainWidth;
@@ -248,10 +250,7 @@ void DlgRoundAbout::checkValue(int id) {
   // An edit left without typing keeps the exact stored value.
   if (shown_[slot] == static_cast<const char*>(text) || !GetDlgItem(id)->IsWindowEnabled()) return;
   double value = 0.0;
-  if (ParseReal3(text, value) && (anySign || value >= 0.0))
-    *target = value;
-  else
-    msgBoxError(tx(key::MsgIncorrectUserInput));
+  if (readFieldValue(text, range, value) && ParseReal3(text, value)) *target = value;
   show(id, *target);
 }
 

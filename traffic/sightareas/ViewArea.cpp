@@ -46,15 +46,17 @@ bool askTurn(const char* question) {
 
 // The command's settings keys, in the order a new settings file gets them.
 constexpr SettingKey<ViewAreaState> kViewAreaSettingKeys[] = {
-    {"VisiDlgPosX", "30", [](ViewAreaState& s) -> SettingField { return &s.dialog.x; }, true},
-    {"VisiDlgPosY", "10", [](ViewAreaState& s) -> SettingField { return &s.dialog.y; }, true},
+    {"VisiDlgPosX", "30", [](ViewAreaState& s) -> SettingField { return &s.dialog.x; }, kScreenPositions,
+     true},
+    {"VisiDlgPosY", "10", [](ViewAreaState& s) -> SettingField { return &s.dialog.y; }, kScreenPositions,
+     true},
     {"VisiGroup", "1", [](ViewAreaState& s) -> SettingField { return &s.group; }},
     {"VisiDrawCars", "1", [](ViewAreaState& s) -> SettingField { return &s.cars; }},
     {"VisiDrawHatch", "1", [](ViewAreaState& s) -> SettingField { return &s.hatch; }},
     {"VisiDrawSolid", "1", [](ViewAreaState& s) -> SettingField { return &s.solid; }},
     {"VisiHatchOnBkg", "1", [](ViewAreaState& s) -> SettingField { return &s.hatchesToBack; }},
     {"VisiShowDetails", "1", [](ViewAreaState& s) -> SettingField { return &s.details; }},
-    {"VisiHatchScale", "1", [](ViewAreaState& s) -> SettingField { return &s.hatchScale; }},
+    {"VisiHatchScale", "1", [](ViewAreaState& s) -> SettingField { return &s.hatchScale; }, kFactors},
 };
 
 void readViewAreaSettings(cTrafficDocCntx& context) {

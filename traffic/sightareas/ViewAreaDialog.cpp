@@ -1,17 +1,20 @@
 #include "traffic/sightareas/ViewAreaDialog.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <string>
 
 #include "framework/HelpFile.h"
 #include "framework/ModuleRes.h"
+#include "framework/NumberText.h"
 #include "framework/TextFormat.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/win/SystemInfo.h"
 #include "traffic/CommandStates.h"
 #include "traffic/DialogLayout.h"
+#include "traffic/FieldValues.h"
 #include "traffic/ModuleResources.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
@@ -228,19 +231,26 @@ void cDlgVisibility::updateDetails() {
 
 void cDlgVisibility::keepPosition() { dialogPosition(*this, state_.dialog.x, state_.dialog.y); }
 
-void cDlgVisibility::readHatchScale() {
+bool cDlgVisibility::readHatchScale(bool tell) {
   CString text;
   GetDlgItemText(kHatchScale, text);
   double value = 0.0;
-  char rest = 0;
-  if (std::sscanf(text, "%lf %c", &value, &rest) == 1) state_.hatchScale = value;
+  if (ov::fw::readWholeNumber(text, value) && kFactors.holds(value)) {
+    state_.hatchScale = value;
+    return true;
+  }
+  if (tell) {
+    checkFieldValue(NAN, kFactors);
+    GotoDlgCtrl(GetDlgItem(kHatchScale));
+  }
+  return false;
 }
 
 BOOL cDlgVisibility::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (code == EN_CHANGE) {
-    if (id == kHatchScale) readHatchScale();
+    if (id == kHatchScale) readHatchScale(false);
     return TRUE;
   }
   if (code == CBN_SELCHANGE) {
@@ -298,7 +308,7 @@ BOOL cDlgVisibility::OnCommand(WPARAM wParam, LPARAM lParam) {
       EndDialog(kPreview);
       return TRUE;
     case IDOK:
-      readHatchScale();
+      if (!readHatchScale(true)) return TRUE;
       state_.hatch = IsDlgButtonChecked(kHatch) == BST_CHECKED;
       state_.solid = IsDlgButtonChecked(kSolid) == BST_CHECKED;
       state_.cars = IsDlgButtonChecked(kCars) == BST_CHECKED;

@@ -111,7 +111,9 @@ class cDlgVisibility : public CDialog {
   void enableCarControls();
   void updateDetails();
   void keepPosition();
-  void readHatchScale();
+  // The scale field into the state; false when it holds no scale (said,
+  // with the field focused, when tell is set).
+  bool readHatchScale(bool tell);
 
   ViewAreaState& state_;
   std::array<COLORREF, 5> colours_{};

@@ -1,5 +1,6 @@
 #include "traffic/stationing/Deployment.h"
 
+#include <string>
 #include <vector>
 
 #include "framework/MsgBox.h"
@@ -11,6 +12,7 @@
 #include "platform/cad/ed/Input.h"
 #include "platform/cad/ed/Output.h"
 #include "traffic/DrawingToolkit.h"
+#include "traffic/FieldValues.h"
 #include "traffic/GeometryToolkit.h"
 #include "traffic/SettingKeys.h"
 #include "traffic/TextHeight.h"
@@ -56,22 +58,28 @@ void groupMark(cTrafficDocCntx& context, AcDbObjectId line, AcDbObjectId label) 
 
 // The command's settings keys, in the order a new settings file gets them.
 constexpr SettingKey<DeployState> kDeploySettingKeys[] = {
-    {"DeployDlgPosX", "30", [](DeployState& s) -> SettingField { return &s.dialog.x; }, true},
-    {"DeployDlgPosY", "10", [](DeployState& s) -> SettingField { return &s.dialog.y; }, true},
-    {"DeployTextheight", "0.0", [](DeployState& s) -> SettingField { return &s.labelHeight; }},
-    {"DeploySize", "0.0", [](DeployState& s) -> SettingField { return &s.startStation; }},
-    {"DeployStation", "0.0", [](DeployState& s) -> SettingField { return &s.typedStation; }},
+    {"DeployDlgPosX", "30", [](DeployState& s) -> SettingField { return &s.dialog.x; }, kScreenPositions,
+     true},
+    {"DeployDlgPosY", "10", [](DeployState& s) -> SettingField { return &s.dialog.y; }, kScreenPositions,
+     true},
+    {"DeployTextheight", "0.0", [](DeployState& s) -> SettingField { return &s.labelHeight; }, kLengths},
+    {"DeploySize", "0.0", [](DeployState& s) -> SettingField { return &s.startStation; }, kStations},
+    {"DeployStation", "0.0", [](DeployState& s) -> SettingField { return &s.typedStation; }, kStations},
     {"DeployPrefixString", "", [](DeployState& s) -> SettingField { return &s.prefix; }},
     {"DeployPrefix", "0", [](DeployState& s) -> SettingField { return &s.prefixOn; }},
     {"DeploySuffixString", "", [](DeployState& s) -> SettingField { return &s.suffix; }},
     {"DeploySuffix", "0", [](DeployState& s) -> SettingField { return &s.suffixOn; }},
     {"DeployCaptionLeft", "1", [](DeployState& s) -> SettingField { return &s.labelLeft; }},
     {"DeployEndPlacement", "1", [](DeployState& s) -> SettingField { return &s.endPoint; }},
-    {"DeployCaption", "0", [](DeployState& s) -> SettingField { return &s.format; }, true},
-    {"DeployDecimalPlacement", "0", [](DeployState& s) -> SettingField { return &s.decimals; }, true},
-    {"DeployApply", "0", [](DeployState& s) -> SettingField { return &s.mode; }, true},
-    {"DeployLeftLength", "0", [](DeployState& s) -> SettingField { return &s.leftLength; }},
-    {"DeployRightLength", "0", [](DeployState& s) -> SettingField { return &s.rightLength; }},
+    {"DeployCaption", "0", [](DeployState& s) -> SettingField { return &s.format; }, {0.0, 3.0}, true},
+    {"DeployDecimalPlacement",
+     "0",
+     [](DeployState& s) -> SettingField { return &s.decimals; },
+     {0.0, 5.0},
+     true},
+    {"DeployApply", "0", [](DeployState& s) -> SettingField { return &s.mode; }, {0.0, 2.0}, true},
+    {"DeployLeftLength", "0", [](DeployState& s) -> SettingField { return &s.leftLength; }, kLengths},
+    {"DeployRightLength", "0", [](DeployState& s) -> SettingField { return &s.rightLength; }, kLengths},
 };
 
 void readDeploySettings(cTrafficDocCntx& context) {
@@ -96,7 +104,7 @@ void initDeployLayers(cTrafficDocCntx& context) {
 void applyStationInterval(cTrafficDocCntx& context) {
   DeployState& s = context.deploy;
   // Stations at a distance of 0 or less would never reach the axis end.
-  if (!(s.interval > 0.0)) {
+  if (!kPositiveLengths.holds(s.interval)) {
     msgBoxInfo(tx(key::ErrNoStationIntervalDefined));
     return;
   }
@@ -108,7 +116,23 @@ void applyStationInterval(cTrafficDocCntx& context) {
   const bool measured = axisPlanLength(axis, length);
   double d = 0.0, lastDrawn = -1.0;
   int result = kStationFailed;
-  for (;;) {
+  // Marks beyond the bound are no stationing anyone reads; a run that
+  // would draw them draws none and says why.
+  const auto tooMany = [&] {
+    msgBoxInfo(tx(key::MsgTooManyStations) + " " + std::to_string(kMaxStationMarks));
+  };
+  if (measured && length / s.interval >= kMaxStationMarks) {
+    tooMany();
+    setCurrentLayer(layers.previous);
+    purgeLayers(layers.list());
+    return;
+  }
+  for (int marks = 0;; ++marks) {
+    if (marks == kMaxStationMarks) {
+      tooMany();
+      result = kStationFailed;
+      break;
+    }
     AcDbObjectId line, label;
     result = drawStation(context, line, label, d, layers.line, layers.label, false);
     if (result != kStationDrawn) break;
@@ -193,8 +217,9 @@ void stationInputValue(cTrafficDocCntx& context) {
 bool pickStationInterval(double& interval) {
   acutPrintf("\n%s\n", tx(key::MsgDefineStationIntervall).c_str());
   double value = 0.0;
-  // An interval of 0 would never reach the axis end.
-  if (getDistByPoints(value, "", "") && value > 0.0) {
+  // An interval of 0 would never reach the axis end, one that shows as
+  // 0.000 only in more marks than a run draws.
+  if (getDistByPoints(value, "", "") && value > 0.0 && checkFieldValue(value, kPositiveLengths)) {
     interval = value;
     return true;
   }

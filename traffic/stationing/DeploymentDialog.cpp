@@ -15,6 +15,7 @@
 #include "traffic/CommandStates.h"
 #include "traffic/DialogLayout.h"
 #include "traffic/DrawingToolkit.h"
+#include "traffic/FieldValues.h"
 #include "traffic/ModuleResources.h"
 #include "traffic/TrafficContext.h"
 #include "traffic/TrafficDocContext.h"
@@ -265,8 +266,14 @@ void DlgDeploy::checkNumber(int id) {
   double value = 0.0;
   // The fields shown in the drawing's units are read back in them.
   const bool inUnits = id == kStartStation || id == kLabelHeight;
-  const bool read = inUnits ? acdbDisToF(text, -1, &value) == RTNORM : ov::fw::readNumber(text, value);
-  if (read && value >= 0.0) {
+  const ValueRange range = id == kStartStation || id == kTypedStation ? kStations : kLengths;
+  bool read = inUnits ? acdbDisToF(text, -1, &value) == RTNORM && checkFieldValue(value, range)
+                      : readFieldValue(text, range, value);
+  // The interval shows three decimals: one that shows as 0.000 without
+  // being 0 would run into more marks than anyone reads (0 itself is said
+  // when the stations are drawn).
+  if (read && id == kInterval && value != 0.0) read = checkFieldValue(value, kPositiveLengths);
+  if (read) {
     switch (id) {
       case kStartStation:
         state_.startStation = value;
@@ -289,7 +296,7 @@ void DlgDeploy::checkNumber(int id) {
       default:
         break;
     }
-  } else {
+  } else if (inUnits && acdbDisToF(text, -1, &value) != RTNORM) {
     msgBoxError(tx(key::MsgIncorrectUserInput));
   }
   showNumber(id);

@@ -116,9 +116,16 @@ TEST_F(BusBayTest, ChecksAndUndefinedInputDrawNothing) {
 TEST_F(BusBayTest, SettingsAreBoundedAndOnlyTheUserSetIsStored) {
   const std::string ini = trf::trafficContext().Settings(trf::Command::BusBay).path;
   ASSERT_FALSE(ini.empty());
-  ov::test::writeBytes(ini, "[Settings]\r\nBusBayType=12\r\nBusBayDlgPosX=-20\r\nBusBayParm_0_LA=7.5\r\n");
+  ov::test::writeBytes(ini,
+                       "[Settings]\r\nBusBayType=12\r\nBusBayDlgPosX=-20\r\nBusBayParm_0_LA=7.5\r\n"
+                       "BusBayParm_0_LB=inf\r\n");
   trf::readBusBaySettings(context_);
-  EXPECT_EQ(context_.busBay.type, 9);
+  // No type 12 exists: the default type, named, rather than another one.
+  EXPECT_EQ(context_.busBay.type, 0);
+  EXPECT_TRUE(ov::transcript().contains(
+      ov::TranscriptKind::Output,
+      "\nUngültige Einstellung, es gilt der Vorgabewert: BusBayType = 0 (Erlaubt sind Werte von 0 … 9)"));
+  EXPECT_EQ(context_.busBay.sets[0].b, 0.0) << "a stored inf is read as the default";
   EXPECT_EQ(context_.busBay.dialog.x, 0);
   EXPECT_EQ(context_.busBay.dialog.y, 10);
   EXPECT_EQ(context_.busBay.sets[0].a, 7.5);

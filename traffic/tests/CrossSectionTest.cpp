@@ -90,7 +90,8 @@ TEST_F(CrossSectionTest, StationsComeBackInOrderAndTypedValuesAreChecked) {
   trf::cTrafficDocCntx context;
   const std::string axis = line(P(0, 0), P(40, 0));
   ov::ScopedScriptedDriver driver;
-  driver->entity(axis, 5, 0).type("abc").type("41").type("30").type("12.5m");
+  // A number with a rest after it ("12.5m") is refused as letters are.
+  driver->entity(axis, 5, 0).type("abc").type("41").type("30").type("12.5m").type("12.5");
   trf::pickCrossSectionAxis(context);
   const trf::CrossSectionState& s = context.crossSection;
   ASSERT_TRUE(s.axisChosen);

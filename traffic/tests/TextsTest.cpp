@@ -27,7 +27,7 @@ class TrafficStartTest : public ov::test::DrawingFixture {
 
 TEST_F(TrafficStartTest, ShippedMessageFileHoldsEveryKey) {
   trf::loadTexts(kShippedMsg);
-  EXPECT_EQ(trf::textCount(), 477);
+  EXPECT_EQ(trf::textCount(), 480);
   EXPECT_EQ(msgTexts().MissCount(), 0);
   EXPECT_TRUE(ov::transcript().texts(TranscriptKind::Alert).empty());
   EXPECT_EQ(trf::tx(trf::key::MsgAcceptConstruction), "Soll diese Kontruktion übernommen werden ?");
@@ -43,7 +43,7 @@ TEST_F(TrafficStartTest, OverridesUnescapeAndTheFirstMissingKeyIsNamedOnce) {
   EXPECT_EQ(trf::tx(trf::key::BtnOk), "OK");  // empty value: default kept
   EXPECT_EQ(ov::transcript().texts(TranscriptKind::Alert),
             std::vector<std::string>{"message text not found: key 'MsgLISPCommandNotFound1'"});
-  EXPECT_EQ(msgTexts().MissCount(), 477 - 2);
+  EXPECT_EQ(msgTexts().MissCount(), 480 - 2);
   trf::trafficContext().Start();
   EXPECT_TRUE(trf::trafficContext().LayerTrace());
 }

@@ -41,10 +41,15 @@ class TrafficOvhostTest : public ::testing::Test {
   // options: further host options, such as --calls.
   ov::test::ProgramRun run(const std::string& script, const std::string& options = "") {
     EXPECT_TRUE(ov::writeDxf(drawing_, home_ / "in.dxf"));
+    return runOn(home_ / "in.dxf", script, options);
+  }
+  // The script run on a drawing file, saved to out.dxf and read back.
+  ov::test::ProgramRun runOn(const std::string& drawing, const std::string& script,
+                             const std::string& options = "") {
     ov::test::writeBytes(home_ / "run.scr", script);
     const ov::test::ProgramRun host = ov::test::runProgram(
         std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " --load Traffic " + options +
-        " --script " + (home_ / "run.scr") + " -o " + (home_ / "out.dxf") + " " + (home_ / "in.dxf"));
+        " --script " + (home_ / "run.scr") + " -o " + (home_ / "out.dxf") + " " + drawing);
     result_ = std::make_unique<AcDbDatabase>(false, true);
     ov::DxfReadReport report;
     if (host.status == 0) {
@@ -73,6 +78,19 @@ class TrafficOvhostTest : public ::testing::Test {
     return out;
   }
 
+  // A drawing written by the outside library ezdxf with the Python lines
+  // given (`doc` the drawing, `msp` its model space; what they print is
+  // answered), written to ez.dxf.
+  std::string ezdxfDrawing(const std::string& lines) {
+    ov::test::writeBytes(home_ / "make.py", "import ezdxf, sys\ndoc = ezdxf.new()\nmsp = doc.modelspace()\n" +
+                                                lines + "doc.saveas(sys.argv[1])\n");
+    const ov::test::ProgramRun made =
+        ov::test::runProgram("/usr/bin/python3 " + (home_ / "make.py") + " " + (home_ / "ez.dxf"));
+    EXPECT_EQ(made.status, 0) << made.output;
+    std::string out = made.output;
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+  }
   ov::test::ScratchFolder home_;
   AcDbDatabase drawing_{true, false};
   std::unique_ptr<AcDbDatabase> result_;
@@ -403,6 +421,93 @@ TEST_F(TrafficOvhostTest, SightTrianglesAtAJunctionWithTheirCars) {
   ASSERT_EQ(result_->getGroupDictionary(groups, AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(groups->numEntries(), 1u);
   groups->close();
+}
+
+// Radii the roundabout's field cannot mean are refused where they are
+// typed, naming the values it takes; the roundabout is drawn with the
+// radius it had, a second run reads that back, and a stored radius that is
+// no finite length is read as the default with a message, never drawn.
+TEST_F(TrafficOvhostTest, ARoundaboutRadiusNoRoadHasIsRefusedTypedOrStored) {
+  ezdxfDrawing("");
+  const auto radii = [&] {
+    std::vector<double> out;
+    for (AcDbCircle* c : saved<AcDbCircle>()) out.push_back(c->radius());
+    return out;
+  };
+  for (const char* typed : {"1e308", "nan", "inf", "5abc", "1,5", "0", "1e-9", "100001"}) {
+    const ov::test::ProgramRun host =
+        runOn(home_ / "ez.dxf",
+              "Ovax_TrfRoundAbout\n@set 7104 " + std::string(typed) + "\n@click OK\n@box OK\n@box Yes\n");
+    ASSERT_EQ(host.status, 0) << typed << host.output;
+    EXPECT_NE(host.output.find("Erlaubt sind Werte von 0.001 … 100000"), std::string::npos)
+        << typed << host.output;
+    const std::vector<double> drawn = radii();
+    ASSERT_FALSE(drawn.empty()) << typed;
+    EXPECT_EQ(drawn.front(), 15) << typed;
+    for (double r : drawn) EXPECT_TRUE(r > 0 && r <= 20) << typed << " " << r;
+  }
+  // The saved drawing keeps the radius it drew; reopened and run again it
+  // draws the same.
+  std::string saved_text = ov::test::readBytes(home_ / "out.dxf");
+  ASSERT_NE(saved_text.find("ROUNDRADIUS"), std::string::npos);
+  EXPECT_EQ(saved_text.find("inf"), std::string::npos);
+  ov::test::writeBytes(home_ / "again.dxf", saved_text);
+  ov::test::ProgramRun host = runOn(home_ / "again.dxf", "Ovax_TrfRoundAbout\n@click OK\n@box Yes\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_EQ(radii().front(), 15);
+
+  // A radius stored as inf (by an older run) in the drawing and the INI file.
+  const std::string ini = home_ / "host/user/Traffic_RoundAbout.ini";
+  std::string ini_text = ov::test::readBytes(ini);
+  const std::size_t stored = ini_text.find("RoundRadius=");
+  ASSERT_NE(stored, std::string::npos) << ini_text;
+  ini_text.replace(stored, ini_text.find('\r', stored) - stored, "RoundRadius=inf");
+  ov::test::writeBytes(ini, ini_text);
+  for (std::size_t at = saved_text.find("ROUNDRADIUS"); at != std::string::npos;
+       at = saved_text.find("ROUNDRADIUS", at + 1)) {
+    const std::size_t value = saved_text.find("15.0", at);
+    ASSERT_NE(value, std::string::npos);
+    saved_text.replace(value, saved_text.find_first_of("\r\n", value) - value, "inf");
+  }
+  ov::test::writeBytes(home_ / "inf.dxf", saved_text);
+  host = runOn(home_ / "inf.dxf", "Ovax_TrfRoundAbout\n@click OK\n@box Yes\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("RoundRadius = 15.0"), std::string::npos) << host.output;
+  EXPECT_EQ(radii().front(), 15);
+  EXPECT_EQ(ov::test::readBytes(home_ / "out.dxf").find("inf"), std::string::npos);
+  EXPECT_EQ(ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " " +
+                                 (home_ / "out.dxf"))
+                .status,
+            0);
+}
+
+// A stationing interval that shows as 0.000 is refused at the field; one
+// that would put more marks on the axis than a run draws draws none and
+// says the bound. The 1 km line comes from ezdxf.
+TEST_F(TrafficOvhostTest, AnIntervalOfNoUseIsRefusedAndARunDrawsABoundedNumberOfMarks) {
+  const std::string axis = ezdxfDrawing("print(msp.add_line((0, 0), (1000, 0)).dxf.handle)\n");
+  const auto marks = [&] {
+    int count = 0;
+    for (AcDbLine* l : saved<AcDbLine>()) count += l->startPoint().x == l->endPoint().x;
+    return count;
+  };
+  ov::test::ProgramRun host = runOn(home_ / "ez.dxf", "Ovax_TrfDeployment\n@click 7168\n#" + axis +
+                                                          "@10,0\n@set 7157 1e-9\n@click 3\n"
+                                                          "@box OK\n@click Cancel\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Erlaubt sind Werte von 0.001 … 100000"), std::string::npos) << host.output;
+  EXPECT_EQ(marks(), 101) << "the interval of 10 kept";
+
+  host = runOn(home_ / "ez.dxf", "Ovax_TrfDeployment\n@click 7168\n#" + axis +
+                                     "@10,0\n@set 7157 0.001\n@click 3\n@box OK\n@click Cancel\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("Zu viele Stationen"), std::string::npos) << host.output;
+  EXPECT_NE(host.output.find("100000"), std::string::npos) << host.output;
+  EXPECT_EQ(marks(), 0);
+  EXPECT_EQ(ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " " +
+                                 (home_ / "out.dxf"))
+                .status,
+            0);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ const char* color_series_name_problem(std::string_view name) {
   if (name.empty()) return "Bitte einen Namen für die Farbreihe angeben.";
   if (name.size() > kMaxSeriesKeyLength) return "Der Name der Farbreihe darf höchstens 20 Zeichen lang sein.";
   for (const char c : name)
-    if (static_cast<unsigned char>(c) < 0x20)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
       return "Der Name der Farbreihe darf keine Steuerzeichen enthalten.";
   if (name.find_first_of("=:[]\r\n") != std::string_view::npos || name.front() == ';')
     return "Der Name der Farbreihe darf weder =, :, [, ] noch einen Zeilenumbruch enthalten und nicht mit ; "

@@ -1,5 +1,7 @@
 #include "terrain/exchange/colortable/ColorTableFile.h"
 
+#include <unordered_map>
+
 #include "terrain/exchange/colortable/ColorSeries.h"
 
 namespace ov::terrain {
@@ -47,15 +49,18 @@ const char* stored_line_problem(const std::string& line) {
 
 ColorTableContent read_color_table(std::string_view bytes) {
   ColorTableContent content;
+  // The entry of each key, so that a key given again replaces its series
+  // instead of counting as one more.
+  std::unordered_map<std::string, std::size_t> by_key;
   std::size_t start = 0;
   int number = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
+    // A line ends at CR LF, LF or a CR alone (as an old editor saves it).
+    std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    start = end + 1;
+    const std::string_view line = bytes.substr(start, end - start);
+    start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() > kMaxColorTableLine) {
       content.skipped.push_back({number, "Zeile zu lang"});
       continue;
@@ -63,14 +68,17 @@ ColorTableContent read_color_table(std::string_view bytes) {
     if (!line.empty() && line.front() == '#') continue;
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
-    ColorTableEntry entry{std::string(line.substr(0, colon)), {}};
-    for (char c : line.substr(colon + 1))
-      if (c != '\r' && c != '\n') entry.line += c;
+    ColorTableEntry entry{std::string(line.substr(0, colon)), std::string(line.substr(colon + 1))};
     if (const char* problem = stored_line_problem(entry.line)) {
       content.skipped.push_back({number, problem});
       continue;
     }
-    content.entries.push_back(std::move(entry));
+    const auto [at, added] =
+        by_key.emplace(entry.line.substr(0, entry.line.find('=')), content.entries.size());
+    if (added)
+      content.entries.push_back(std::move(entry));
+    else
+      content.entries[at->second] = std::move(entry);
   }
   return content;
 }

@@ -1,7 +1,7 @@
 // The colour-table file (.rlc): a header line, then per stored series one
 // line "<name>:<stored line>" where the stored line is the series' whole
 // line of relief.ini with its own line end, so each is followed by an empty
-// line. Windows-1252 text; CR LF on disk, LF alone also read.
+// line. Windows-1252 text; CR LF on disk, LF or CR alone also read.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +37,7 @@ struct ColorTableContent {
   std::vector<SkippedColorTableLine> skipped;
 };
 
-// Reads a file's bytes. Lines beginning with '#' and lines without ':' are
+// Reads a file's bytes; a line ends at CR LF, LF or CR. Lines beginning with '#' and lines without ':' are
 // passed over silently. Of the others, the text before the first ':' is the
 // name and the text after it, without CR and LF, the stored line; a stored
 // line is taken only when it can stand in relief.ini as one key line of its
@@ -46,7 +46,9 @@ struct ColorTableContent {
 // characters, no leading ';'), no '[' or ']' (either would end the section
 // when it is read back, and the series after it would be lost), and a value
 // that gives a series (three commas, at least one step, colours 1 to 255).
-// Lines that are too long are refused whole, never read in pieces.
+// Lines that are too long are refused whole, never read in pieces. A key
+// given again replaces the series of its earlier line, which keeps its
+// place: the entries are the distinct series of the file.
 ColorTableContent read_color_table(std::string_view bytes);
 
 }  // namespace ov::terrain

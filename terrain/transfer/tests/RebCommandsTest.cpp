@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/win/MessageBox.h"
@@ -54,6 +55,13 @@ class RebCommandsTest : public test::SurfaceFixture {
     for (const std::string& text : transcript().texts(TranscriptKind::Output)) all += text;
     return wide_to_ansi(all);
   }
+  // The files of the scratch folder whose names start with the prefix.
+  int files_named(const std::string& prefix) const {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(home_.path()))
+      count += entry.path().filename().string().rfind(prefix, 0) == 0;
+    return count;
+  }
   std::string reb_;
 };
 
@@ -81,7 +89,10 @@ TEST_F(RebCommandsTest, AFullDiskKeepsTheOldFileAndClaimsNoSuccess) {
   }
   EXPECT_EQ(ov::test::readBytes(reb_), "die alte Datei");
   EXPECT_EQ(output().find("REB-Export abgeschlossen."), std::string::npos) << output();
-  EXPECT_NE(output().find("kann nicht geschrieben werden"), std::string::npos) << output();
+  // Said once, in the alert that names the cause.
+  ASSERT_EQ(transcript().texts(TranscriptKind::Alert).size(), 1u);
+  EXPECT_NE(transcript().texts(TranscriptKind::Alert)[0].find("kann nicht geschrieben werden"),
+            std::string::npos);
   // Without an old file no file of 0 bytes is left behind either.
   std::remove(reb_.c_str());
   transcript().clear();
@@ -91,6 +102,45 @@ TEST_F(RebCommandsTest, AFullDiskKeepsTheOldFileAndClaimsNoSuccess) {
   }
   EXPECT_FALSE(ansi_file_exists(reb_.c_str()));
   EXPECT_EQ(output().find("REB-Export abgeschlossen."), std::string::npos) << output();
+}
+
+// The three files of a separate export belong together: a disk that fills
+// up after the small ones were written leaves all three old files, says
+// once why and leaves no temporary file beside them.
+TEST_F(RebCommandsTest, SeparateFilesAreReplacedAllOrNone) {
+  const std::string d45 = home_ / "hang.d45", d49 = home_ / "hang.d49", d58 = home_ / "hang.d58";
+  const auto export_separately = [&] {
+    driver_->select("1355", "#0").set("1486", "off").set("1475", d45).set("1477", d49).set("1479", d58);
+    driver_->click("OK");
+    cmd_reb_export();
+  };
+  for (const std::string& path : {d45, d49, d58}) ov::test::writeBytes(path, "alt " + path);
+  {
+    // Enough for the header and end records of the empty line and triangle
+    // files, not for the nine points.
+    ov::test::FileSizeLimit full(100);
+    export_separately();
+  }
+  for (const std::string& path : {d45, d49, d58}) EXPECT_EQ(ov::test::readBytes(path), "alt " + path);
+  const std::vector<std::string> alerts = transcript().texts(TranscriptKind::Alert);
+  ASSERT_EQ(alerts.size(), 1u) << output();
+  EXPECT_NE(wide_to_ansi(alerts[0]).find("hang.d45 kann nicht geschrieben werden: the file-size limit"),
+            std::string::npos)
+      << wide_to_ansi(alerts[0]);
+  EXPECT_EQ(wide_to_ansi(alerts[0]).find("nicht zum schreiben"), std::string::npos);
+  EXPECT_EQ(output().find("REB-Export abgeschlossen."), std::string::npos) << output();
+  EXPECT_EQ(files_named("hang."), 3);
+
+  transcript().clear();
+  export_separately();
+  EXPECT_NE(output().find("REB-Export abgeschlossen."), std::string::npos) << output();
+  EXPECT_EQ(ov::test::readBytes(d45).substr(0, 2), "00");
+  for (const std::string& path : {d45, d49, d58}) {
+    const std::string bytes = ov::test::readBytes(path);
+    ASSERT_GE(bytes.size(), 4u) << path;
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), "99\r\n") << path;
+  }
+  EXPECT_EQ(files_named("hang."), 3);
 }
 
 TEST_F(RebCommandsTest, ALayerPrefixTheHostRefusesIsRefusedBeforeAnythingIsRead) {

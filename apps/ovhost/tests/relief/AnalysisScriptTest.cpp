@@ -18,6 +18,7 @@
 #include "apps/ovhost/tests/relief/HillsideScript.h"
 #include "platform/cad/ads/EntityList.h"
 #include "terrain/host/DrawingContext.h"
+#include "terrain/host/HostCalls.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"
@@ -195,6 +196,30 @@ TEST_F(AnalysisInOvhostTest, AnOutlineThroughSurveyPointsBoundsThePartWithoutCom
       }
   }
   EXPECT_GT(along, 20) << "the outline's sides, in many edges";
+}
+
+// relief-ucopy with a layer the drawing refuses and with a name already
+// taken: each is refused before anything is announced, and no surface,
+// layer or entity of the part is left in the saved drawing.
+TEST_F(AnalysisInOvhostTest, ARefusedNameOrLayerIsSaidBeforeAnyPartIsAnnounced) {
+  const std::string script =
+      "relief-tin\n@select 1071 #0\n@click OK\nJ\n_3DPOLY\n151.878,116.678,190.109\n252.323,117.079,197.796\n"
+      "249.725,180.207,212.615\nC\n"
+      "relief-ucopy\n202.1005,116.8785\nTEIL\nA*B\n"
+      "relief-ucopy\n202.1005,116.8785\nHang\nTEIL\n";
+  const std::string result = home_ / "refused.dxf";
+  const test::ProgramRun run = test::run_on_hillside(home_, script, result);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(ansi_to_wide("Kein gültiger Layername: A*B")), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(ansi_to_wide("Flächenname Hang bereits vergeben")), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find(ansi_to_wide("Erzeuge neue Teilfläche")), std::string::npos) << run.output;
+  EXPECT_EQ(test::reopen_saved(home_, result).status, 0);
+  std::string error;
+  ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
+  for (const ResBufPtr& face : test::entities_of("3DFACE")) EXPECT_EQ(group_text(face.get(), 8), "GELAENDE");
+  EXPECT_TRUE(test::entities_of("POINT").size() > 0);
+  for (const ResBufPtr& point : test::entities_of("POINT")) EXPECT_EQ(group_text(point.get(), 8), "GELAENDE");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "apps/ovhost/tests/relief/HillsideScript.h"
 #include "platform/cad/ads/EntityList.h"
 #include "terrain/exchange/colortable/ColorSeries.h"
+#include "terrain/host/HostCalls.h"
 #include "terrain/host/HostUtilities.h"
 #include "terrain/store/tests/SurfaceFixture.h"
 #include "testing/Ezdxf.h"
@@ -88,6 +89,70 @@ TEST_F(ColouringInOvhostTest, TheHillsideColouredClassedAndTurned) {
   }
   EXPECT_EQ(legend, 1);
   EXPECT_EQ(exposition, 1);
+}
+
+// The counts the table imports of a run reported, in order.
+std::vector<std::string> import_counts(const std::string& output) {
+  const std::regex counts("Es wurden (\\d+) Farbtabellen importiert");
+  std::vector<std::string> reported;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), counts); it != std::sregex_iterator();
+       ++it)
+    reported.push_back((*it)[1]);
+  return reported;
+}
+
+// Colour tables of other writers through relief-colsq-import: a line
+// repeated many times counts once, a file with CR line ends comes in line
+// by line, and a key with DEL is named and passed over. Judged by the
+// user's relief.ini afterwards, which the module reads back as series.
+TEST_F(ColouringInOvhostTest, ImportedColourTablesCountDistinctSeriesOfAnyLineEnd) {
+  test::writeBytes(home_ / "host/user/relief.ini", "[RELIEF ColorSQ]\r\nAlt=0,0,9,1,1\r\n");
+  std::string repeated = "#Altivex Colortables 3.5\r\nA:A=0,0,9,1,2\r\nB:B=0,0,9,1,3\r\n";
+  for (int i = 0; i < 10000; ++i) repeated += "C:C=0,0,9,1,4\r\n";
+  test::writeBytes(home_ / "many.rlc", repeated);
+  test::writeBytes(home_ / "cr.rlc", "#Altivex Colortables 3.5\rD:D=0,0,9,1,5\r\rE:E=0,0,9,1,6\r\r");
+  test::writeBytes(home_ / "del.rlc",
+                   "#Altivex Colortables 3.5\r\nF\x7f:F\x7f=0,0,9,1,7\r\nG:G=0,0,9,1,8\r\n");
+  const std::string script = "relief-colsq-import\n@file " + (home_ / "many.rlc") +
+                             "\nrelief-colsq-import\n@file " + (home_ / "cr.rlc") +
+                             "\nrelief-colsq-import\n@file " + (home_ / "del.rlc") + "\n";
+  const std::string result = home_ / "tables.dxf";
+  const test::ProgramRun run = test::run_on_hillside(home_, script, result);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> reported = import_counts(run.output);
+  EXPECT_EQ(reported, (std::vector<std::string>{"3", "2", "1"})) << run.output;
+  EXPECT_NE(run.output.find(ansi_to_wide("Zeile 2 übergangen (Schlüssel mit unzulässigen Zeichen)")),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(
+      test::readBytes(home_ / "host/user/relief.ini"),
+      "[RELIEF ColorSQ]\r\nAlt=0,0,9,1,1\r\nA=0,0,9,1,2\r\nB=0,0,9,1,3\r\nC=0,0,9,1,4\r\nD=0,0,9,1,5\r\n"
+      "E=0,0,9,1,6\r\nG=0,0,9,1,8\r\n");
+  EXPECT_EQ(test::reopen_saved(home_, result).status, 0);
+}
+
+// Contour tables (.rli) of other writers come in by the same rules: every
+// line end, a table named again counted once with its later line, a name
+// with a control character passed over.
+TEST_F(ColouringInOvhostTest, ImportedContourTablesCountDistinctTablesOfAnyLineEnd) {
+  test::writeBytes(home_ / "host/user/relief.ini", "[RELIEF Isolinien]\r\nalt=1,1,*\r\n");
+  std::string repeated = "#Altivex Isotables 3.5\r\nA:1,2,*\r\n";
+  for (int i = 0; i < 10000; ++i) repeated += "B:2,3,*\r\n";
+  repeated += "A:5,6,*\r\n";
+  test::writeBytes(home_ / "many.rli", repeated);
+  test::writeBytes(home_ / "cr.rli", "#Altivex Isotables 3.5\rC:1,4,*\rD:1,5,*\r");
+  test::writeBytes(home_ / "del.rli", "#Altivex Isotables 3.5\nE\x7f:1,7,*\nF:1,8,*\n");
+  std::string script;
+  for (const char* file : {"many.rli", "cr.rli", "del.rli"})
+    script += "relief-isosq-import\n@file " + (home_ / file) + "\n";
+  const std::string result = home_ / "isotables.dxf";
+  const test::ProgramRun run = test::run_on_hillside(home_, script, result);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> reported = import_counts(run.output);
+  EXPECT_EQ(reported, (std::vector<std::string>{"2", "2", "1"})) << run.output;
+  EXPECT_EQ(test::readBytes(home_ / "host/user/relief.ini"),
+            "[RELIEF Isolinien]\r\nalt=1,1,*\r\nA=5,6,*\r\nB=2,3,*\r\nC=1,4,*\r\nD=1,5,*\r\nF=1,8,*\r\n");
+  EXPECT_EQ(test::reopen_saved(home_, result).status, 0);
 }
 
 }  // namespace

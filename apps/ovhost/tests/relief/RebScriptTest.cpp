@@ -6,12 +6,14 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
 #include "apps/ovhost/tests/relief/HillsideScript.h"
 #include "platform/cad/ads/EntityList.h"
+#include "terrain/host/HostCalls.h"
 #include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"
 #include "testing/Ezdxf.h"
@@ -113,6 +115,59 @@ TEST_F(RebInOvhostTest, FilesOfAnotherWriterGiveOneSurfacePerHorizon) {
   EXPECT_EQ(colours, std::set<int>{2});
   const auto points = count_by_layer("POINT");
   for (const char* layer : {"REB1", "REB2", "REB3"}) EXPECT_EQ(points.at(layer), 5) << layer;
+}
+
+// The same file imported a second time: its surface's name is taken, which
+// is said before anything is announced as made, and the drawing keeps the
+// first import alone.
+TEST_F(RebInOvhostTest, ASecondImportUnderATakenNameAnnouncesNothing) {
+  std::string script = ov::test::readBytes(ov::test::sampleFile("relief/reb.scr"));
+  for (std::size_t at = script.find("out/"); at != std::string::npos; at = script.find("out/", at))
+    script.replace(at, 4, home_.path() + "/");
+  script += "relief-reb-import\n@click 1476\n@file " + (home_ / "Hang.reb") + "\n@click OK\n";
+  const std::string result = home_ / "twice.dxf";
+  const test::ProgramRun run = test::run_on_hillside(home_, script, result);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::size_t refused = run.output.find(ansi_to_wide("Flächenname REBIMPORT1 bereits vergeben"));
+  ASSERT_NE(refused, std::string::npos) << run.output;
+  const std::size_t first = run.output.find(ansi_to_wide("Erzeuge Fläche REBIMPORT1 auf Layer REBLAYER1"));
+  ASSERT_NE(first, std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find(ansi_to_wide("Erzeuge Fläche REBIMPORT1"), first + 1), std::string::npos)
+      << run.output;
+  EXPECT_EQ(test::reopen_saved(home_, result).status, 0);
+  std::string error;
+  ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
+  EXPECT_EQ(faces_by_layer().at("REBLAYER1"), faces_by_layer().at("GELAENDE"));
+}
+
+// An export into three separate files on a disk too small for them, in a
+// file system of its own: the old files stay, all three, and the one
+// message says why; the drawing is saved elsewhere and reopens clean.
+TEST_F(RebInOvhostTest, SeparateFilesOnAFullDiskKeepTheOldSet) {
+  if (ov::test::runProgram("unshare -m true").status != 0) GTEST_SKIP() << "no mount namespace here";
+  const std::string mnt = home_ / "mnt";
+  std::filesystem::create_directories(mnt);
+  const std::string script =
+      "relief-tin\n@select 1071 #0\n@click OK\nJ\nrelief-reb-export\n@set 1355 #0\n"
+      "@set 1486 off\n@set 1475 " +
+      mnt + "/h.d45\n@set 1477 " + mnt + "/h.d49\n@set 1479 " + mnt + "/h.d58\n@click OK\n";
+  ov::test::writeBytes(home_ / "script.scr", script);
+  std::filesystem::copy_file(ov::test::sampleFile("hillside.dxf"), home_ / "hillside.dxf");
+  const std::string result = home_ / "full.dxf";
+  const std::string host = std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                           " --load relief --script " + (home_ / "script.scr") + " -o " + result + " " +
+                           (home_ / "hillside.dxf");
+  const ov::test::ProgramRun run = ov::test::runProgram(
+      "unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs " + mnt +
+      " && for e in 45 49 58; do echo alt$e > " + mnt + "/h.d$e; done && " + host + "; echo STATUS=$?; cat " +
+      mnt + "/h.d45 " + mnt + "/h.d49 " + mnt + "/h.d58; ls " + mnt + "'");
+  EXPECT_NE(run.output.find("STATUS=0"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("alt45\nalt49\nalt58\nh.d45\nh.d49\nh.d58\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("kann nicht geschrieben werden: the disk is full"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("nicht zum schreiben"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("REB-Export abgeschlossen."), std::string::npos) << run.output;
+  EXPECT_EQ(test::reopen_saved(home_, result).status, 0);
 }
 
 }  // namespace

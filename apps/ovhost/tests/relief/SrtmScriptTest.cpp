@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "terrain/store/tests/SurfaceFixture.h"
@@ -126,6 +127,31 @@ TEST_F(SrtmInOvhostTest, ThePlainTilesCornerHoldsItsVoidsFilledAndTheBandsEndsKe
   EXPECT_GT(columns, 9) << "past the written voids";
   EXPECT_GT(rows, 1);
   EXPECT_EQ(bad, 0) << check;
+}
+
+// Without a datum file (none comes with the module) the message names the
+// folder where the user puts one: the folder of the loaded module's file.
+TEST_F(SrtmInOvhostTest, AMissingDatumFileIsLookedForInAFolderTheMessageNames) {
+  const std::string file = home_ / "rect.scr";
+  ov::test::writeBytes(file, "relief-srtm-rect\n@box OK\n@click OK\n");
+  const std::string result = home_ / "rect.dxf";
+  const ov::test::ProgramRun run =
+      ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") +
+                           " --load relief --script " + file + " -o " + result + " " + (home_ / "neu.dxf"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string lead = "Legen Sie die Datei datum.csv in den Ordner ";
+  const std::size_t at = run.output.find(lead);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const std::size_t start = at + lead.size();
+  const std::string folder = run.output.substr(start, run.output.find(' ', start) - start);
+  ASSERT_FALSE(folder.empty());
+  bool module_there = false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    module_there = module_there || entry.path().filename().string().find("relief") != std::string::npos;
+  EXPECT_TRUE(module_there) << folder;
+  EXPECT_EQ(
+      ov::test::runProgram(std::string(OVHOST_PATH) + " --home " + (home_ / "host") + " " + result).status,
+      0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The colour-table file: its bytes, what a reader takes and refuses, and
 // the reader's fuzz entry on seeds and damaged copies.
+#include "terrain/exchange/colortable/ColorSeries.h"
 #include "terrain/exchange/colortable/ColorTableFile.h"
 #include "terrain/exchange/colortable/tests/ColorTableFuzz.h"
 
@@ -67,6 +68,31 @@ TEST(ColorTableFile, OnlyLinesThatReadBackAsASeriesAreTaken) {
   EXPECT_EQ(numbers, (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
 }
 
+// A file saved by an editor that ends lines with CR alone, one that repeats
+// its lines, and keys with DEL, which no series name may hold.
+TEST(ColorTableFile, LineEndsRepeatsAndControlCharactersOfOtherWriters) {
+  const ColorTableContent cr = read_color_table("#Altivex Colortables 3.5\rGrau:Grau=0,0,9,1,251\r\rX:X0\r");
+  ASSERT_EQ(cr.entries.size(), 1u);
+  EXPECT_EQ(cr.entries[0].line, "Grau=0,0,9,1,251");
+  ASSERT_EQ(cr.skipped.size(), 1u);
+  EXPECT_EQ(cr.skipped[0].number, 4) << "CR alone counts lines as CR LF and LF do";
+
+  std::string repeated = "#Altivex Colortables 3.5\r\nA:A=0,0,9,1,1\r\nB:B=0,0,9,1,2\r\n";
+  for (int i = 0; i < 10000; ++i) repeated += "C:C=0,0,9,1,3\r\n";
+  repeated += "A:A=0,0,9,1,4\r\n";
+  const ColorTableContent distinct = read_color_table(repeated);
+  ASSERT_EQ(distinct.entries.size(), 3u);
+  EXPECT_EQ(distinct.entries[0].line, "A=0,0,9,1,4") << "the later line of a key holds";
+  EXPECT_EQ(distinct.entries[2].line, "C=0,0,9,1,3");
+
+  for (const char* key : {"A\x7f", "\x7f", "A\x1f"}) {
+    const std::string line = std::string("K:") + key + "=0,0,9,1,2\r\n";
+    EXPECT_TRUE(read_color_table(line).entries.empty()) << line;
+  }
+  EXPECT_NE(color_series_name_problem("Gr\x7f"), nullptr);
+  EXPECT_EQ(color_series_name_problem("Gr\xFC"), nullptr) << "a Latin letter is no control character";
+}
+
 TEST(ColorTableFile, FuzzEntryOnSeedsAndDamagedCopies) {
   const std::string seeds[] = {
       write_color_table({{"Grau", "Grau=0,0,9,1,251,2,252"}, {"B", "B=0,1,2,1,5"}}),
@@ -83,6 +109,8 @@ TEST(ColorTableFile, FuzzEntryOnSeedsAndDamagedCopies) {
                   "1\0,\0"
                   "5\0\r\0\n\0",
                   34),
+      "#Altivex Colortables 3.5\rGrau:Grau=0,0,9,1,251\r\rB:B=0,1,2,1,5\r\n\rC:C=0,0,9,1,3",
+      "A:A=0,0,9,1,1\nC:C=0,0,9,1,3\nC:C=0,0,9,1,3\nA:A=0,0,9,1,4\nK:K\x7f=0,0,9,1,2\n",
   };
   std::mt19937 rng(7);
   int checked = 0;
@@ -97,7 +125,7 @@ TEST(ColorTableFile, FuzzEntryOnSeedsAndDamagedCopies) {
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 1800);
+  EXPECT_EQ(checked, 2400);
 }
 
 }  // namespace

@@ -38,10 +38,19 @@ TEST(RebFuzz, SeedsAndDamagedCopiesNeverCrash) {
       "58      1          2         3         2         1\n"
       "58      1          3         1         1         4\n"
       "99\r";
-  const std::string seeds[] = {seed, cr, lfcr, odd};
+  // The files of two exports read as one set: breaklines and triangles of
+  // a newer surface beside the points of an older one name points that are
+  // not there.
+  const std::string mixed =
+      "45      1          0         0      1000        2      10000         0      2000\r\n"
+      "49 7  3 1  7       8         9\r\n"
+      "58      1          5         6         7         8\r\n"
+      "58      1          1         2         9\r\n"
+      "99\r\n";
+  const std::string seeds[] = {seed, cr, lfcr, odd, mixed};
   std::mt19937 rng(45);
   for (const std::string& s : seeds) EXPECT_TRUE(fuzz(s));
-  for (const std::string& s : {cr, lfcr, odd})
+  for (const std::string& s : {cr, lfcr, odd, mixed})
     for (int i = 0; i < 300; ++i) {
       std::string text = s;
       for (int k = 0; k < 1 + i % 5; ++k)
