@@ -12,7 +12,8 @@
 // guide line reaches.
 //
 // Commands covered: relief-itp, relief-itptext, relief-prfschn,
-// relief-tropf, relief-pnetz, relief-raster, relief-isoltxt.
+// relief-tropf, relief-pnetz, relief-raster, relief-rasternetz,
+// relief-isoltxt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -236,6 +237,12 @@ std::string script_of(const std::vector<Line>& guides) {
     for (const Grid& g : kGrids)
       s += std::string(command) + "\n" + point(g.base_left) + "\n" + point(g.base_right) + "\n" +
            point(g.height) + "\n11\n11\n";
+  // The raster net from its dialog: the first rectangle as a polyface mesh,
+  // the second as an M x N mesh; 11 points a row, the rows by proportion.
+  for (const Grid& g : kGrids)
+    s += "relief-rasternetz\n@click 1007\n" + point(g.base_left) + "\n" + point(g.base_right) + "\n" +
+         point(g.height) + "\n@select 1067 Raster\n@set 1015 11\n@click " +
+         (&g == &kGrids[0] ? "1006" : "1005") + "\n@click OK\n";
   s += "relief-iso\n@click OK\nJ\nrelief-isoltxt\n";
   for (const Line& g : guides) s += point(g.a) + "\n" + point(g.b) + "\n";
   s += "\n";
@@ -319,8 +326,14 @@ class PickPositionSweepTest : public test::SurfaceFixture {
     for (std::size_t k = 0; k < std::size(kSections); ++k) check_section(faces, kSections[k], on_zero[k]);
     for (std::size_t k = 0; k < std::size(kDrops); ++k)
       check_drop(faces, kDrops[k], on_zero[std::size(kSections) + k]);
-    ASSERT_EQ(meshes.size(), 2 * std::size(kGrids));
-    for (std::size_t k = 0; k < meshes.size(); ++k) check_mesh(faces, meshes[k], k >= std::size(kGrids));
+    // relief-pnetz, relief-raster, then relief-rasternetz as a polyface mesh
+    // and as an M x N mesh.
+    ASSERT_EQ(meshes.size(), 3 * std::size(kGrids));
+    const bool complete[] = {false, false, true, true, false, true};
+    for (std::size_t k = 0; k < meshes.size(); ++k) {
+      SCOPED_TRACE(k);
+      check_mesh(faces, meshes[k], complete[k]);
+    }
     check_contour_labels(faces, guides);
   }
 
@@ -423,10 +436,10 @@ class PickPositionSweepTest : public test::SurfaceFixture {
     }
   }
 
-  // relief-pnetz: a vertex at every grid point on the surface with its
-  // height; relief-raster: every grid point, 0 off the surface.
+  // A polyface mesh: a vertex at every grid point on the surface with its
+  // height; an M x N mesh: every grid point, 0 off the surface.
   static void check_mesh(const Faces& faces, const SavedPolyline& mesh, bool complete) {
-    SCOPED_TRACE(complete ? "relief-raster" : "relief-pnetz");
+    SCOPED_TRACE(complete ? "an M x N mesh" : "a polyface mesh");
     std::set<std::pair<int, int>> seen;
     for (const P3& p : mesh.points) {
       const int i = static_cast<int>(std::lround(p[0] / 10.0));
