@@ -12,7 +12,7 @@
 // guide line reaches.
 //
 // Commands covered: relief-itp, relief-itptext, relief-prfschn,
-// relief-tropf, relief-pnetz, relief-raster, relief-rasternetz,
+// relief-vis, relief-tropf, relief-pnetz, relief-raster, relief-rasternetz,
 // relief-isoltxt.
 #include <gtest/gtest.h>
 
@@ -213,6 +213,16 @@ const Line kSections[] = {
     {{33.3, 5.2}, {71.7, 93.1}, "picked freely"},
 };
 
+// Sights from eye height 1.5 to eye height 1.5: across the middle, along
+// hull edges (the top one among them) and through the inward corner.
+const Line kSights[] = {
+    {{10, 50}, {90, 50}, "across the middle along a row"},
+    {{0, 0}, {100, 0}, "along the bottom hull edge, corner to corner"},
+    {{60, 100}, {90, 100}, "along the top hull edge"},
+    {{40, 20}, {40, 90}, "through the inward corner"},
+    {{0, 70}, {100, 100}, "from the notch's corner to the top right corner"},
+};
+
 // Rain drops from survey points and a point on the bottom hull edge.
 const Plan kDrops[] = {{60, 60}, {30, 20}, {70, 10}};
 
@@ -232,6 +242,7 @@ std::string script_of(const std::vector<Line>& guides) {
   for (const Plan& p : kPoints) s += point(p) + "\n";
   s += "\n";
   for (const Line& l : kSections) s += "relief-prfschn\n" + point(l.a) + "\n" + point(l.b) + "\n";
+  for (const Line& l : kSights) s += "relief-vis\n" + point(l.a) + "\n" + point(l.b) + "\n1.5\n1.5\n";
   for (const Plan& p : kDrops) s += "relief-tropf\n" + point(p) + "\nJ\n";
   for (const char* command : {"relief-pnetz", "relief-raster"})
     for (const Grid& g : kGrids)
@@ -313,6 +324,7 @@ class PickPositionSweepTest : public test::SurfaceFixture {
       for (int i = 0; i <= 20; ++i)
         EXPECT_EQ(faces.height(5.0 * i, 5.0 * j).has_value(), on_l_shape(5.0 * i, 5.0 * j)) << i << " " << j;
 
+    check_sights(faces, run.output);
     check_points(faces);
     check_labels(faces);
     const std::vector<SavedPolyline> polylines = saved_polylines();
@@ -335,6 +347,52 @@ class PickPositionSweepTest : public test::SurfaceFixture {
       check_mesh(faces, meshes[k], complete[k]);
     }
     check_contour_labels(faces, guides);
+  }
+
+  // relief-vis: the sight is blocked where the terrain rises above the line
+  // between the eyes. The terrain along the line is linear between the
+  // places where it crosses a face's edge, so its highest rise above the
+  // line lies at one of them or at an end.
+  static void check_sights(const Faces& faces, const std::string& output) {
+    std::vector<bool> said;  // blocked, per run
+    for (std::size_t at = output.find("Sichtverbindung"); at != std::string::npos;
+         at = output.find("Sichtverbindung", at + 1))
+      said.push_back(at >= 6 && output.compare(at - 6, 6, "Keine ") == 0);
+    ASSERT_EQ(said.size(), std::size(kSights)) << output;
+    for (std::size_t k = 0; k < std::size(kSights); ++k) {
+      const Line& line = kSights[k];
+      SCOPED_TRACE(line.what);
+      const double za = *faces.height(line.a[0], line.a[1]) + 1.5;
+      const double zb = *faces.height(line.b[0], line.b[1]) + 1.5;
+      std::vector<double> places = {0.0, 1.0};
+      const double dx = line.b[0] - line.a[0], dy = line.b[1] - line.a[1];
+      for (const Face& f : faces.faces)
+        for (int i = 0; i < 3; ++i) {
+          const P3& p = f.c[i];
+          const P3& q = f.c[(i + 1) % 3];
+          const double ex = q[0] - p[0], ey = q[1] - p[1];
+          const double d = dx * ey - dy * ex;
+          if (d == 0.0) {  // an edge along the line: both its ends
+            for (const P3* c : {&p, &q}) {
+              const double along = ((*c)[0] - line.a[0]) * dx + ((*c)[1] - line.a[1]) * dy;
+              places.push_back(along / (dx * dx + dy * dy));
+            }
+            continue;
+          }
+          const double s = ((p[0] - line.a[0]) * ey - (p[1] - line.a[1]) * ex) / d;
+          const double u = ((p[0] - line.a[0]) * dy - (p[1] - line.a[1]) * dx) / d;
+          if (u >= 0.0 && u <= 1.0) places.push_back(s);
+        }
+      double rise = -INFINITY;
+      for (double s : places) {
+        if (s < 0.0 || s > 1.0) continue;
+        const std::optional<double> z = faces.height(line.a[0] + s * dx, line.a[1] + s * dy);
+        ASSERT_TRUE(z) << s;
+        rise = std::max(rise, *z - (za + s * (zb - za)));
+      }
+      ASSERT_GT(std::fabs(rise), 1e-3) << "too close to call";
+      EXPECT_EQ(said[k], rise > 0.0) << rise;
+    }
   }
 
   // relief-itp: a POINT at each pick on the surface with its height, none
