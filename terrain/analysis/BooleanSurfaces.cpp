@@ -3,7 +3,6 @@
 #include "platform/cad/ads/EntityList.h"
 #include "platform/mfc/ComboBox.h"
 #include "terrain/analysis/NewSurfaceFields.h"
-#include "terrain/analysis/core/PointInHull.h"
 #include "terrain/earthworks/SurfaceChoice.h"
 #include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
@@ -32,18 +31,12 @@ std::string& remembered_surface1() {
   return name;
 }
 
-// The height of the surface at the plan position, found from its hull;
-// none off the surface. A point on the hull belongs to the surface here,
-// whichever side of the hull it is on: a surface combined with another of
-// the same outline (or with itself) keeps every point of its border. A
-// degenerate triangle gives 0.
+// The height of the surface at the plan position; none off the surface. A
+// surface combined with another of the same outline (or with itself) keeps
+// every point of its border. A degenerate triangle gives 0.
 std::optional<double> height_on(const DtmSurface& s, double x, double y) {
-  const DtmTriangle* t = find_triangle(*s.hull, x, y);
-  if (!t) {
-    const DtmHullNode* edge = hull_edge_holding(*s.hull, x, y);
-    if (!edge) return std::nullopt;
-    t = edge->triangle;
-  }
+  const DtmTriangle* t = find_triangle_on_surface(*s.hull, x, y);
+  if (!t) return std::nullopt;
   double z = 0.0;
   triangle_height(*t, x, y, z);
   return z;

@@ -220,7 +220,7 @@ HeightGrid interpolation_grid(const DtmHull& hull, const HeightBitmapParams& p) 
     for (int i = 0; i < grid.columns; ++i, ++k) {
       const double s = grid.columns > 1 ? static_cast<double>(i) / (grid.columns - 1) : 0.0;
       const double x = lx + (rx - lx) * s, y = ly + (ry - ly) * s;
-      const DtmTriangle* found = find_triangle(hull, x, y, hint);
+      const DtmTriangle* found = find_triangle_on_surface(hull, x, y, hint);
       if (!found) continue;
       hint = found;
       triangle_height(*found, x, y, grid.heights[k]);

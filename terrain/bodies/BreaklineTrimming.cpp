@@ -1,8 +1,10 @@
 #include "terrain/bodies/BreaklineTrimming.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_set>
 
 #include "terrain/bodies/core/PointInPolygon.h"
@@ -10,6 +12,7 @@
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/LayerLock.h"
 #include "terrain/store/LinePolylines.h"
+#include "terrain/store/SurfaceEntities.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/store/SurveyPoints.h"
 #include "terrain/tin/PointLibrary.h"
@@ -229,6 +232,168 @@ void remove_orphan_breaklines(DtmSurface& surface) {
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i + k), std::move(made[k]));
     i += count;
   }
+}
+
+CutRing boundary_ring(const DtmSurface& surface) {
+  CutRing ring;
+  const DtmLine* boundary = surface.lines ? surface.lines->boundary() : nullptr;
+  if (!boundary) return ring;
+  for (const DtmLineVertex& v : boundary->vertices)
+    if (v.point) ring.push_back({v.point->x, v.point->y, v.point->z});
+  return ring;
+}
+
+int insert_ring_crossings(StationVertex* outline, CutRing& ring) {
+  if (!outline || ring.size() < 3) return 0;
+  std::vector<StationVertex*> vertices;
+  for (StationVertex* v = outline; v; v = successor(v, outline)) vertices.push_back(v);
+  // A ring kept as a list whose last vertex repeats its first has no
+  // closing segment of its own.
+  const bool repeats_first =
+      vertices.size() > 1 && vertices.back()->x == outline->x && vertices.back()->y == outline->y;
+  const std::size_t segments = repeats_first ? vertices.size() - 1 : vertices.size();
+  // The crossings on each ring segment, by their place along it.
+  std::vector<std::vector<std::pair<double, std::array<double, 3>>>> on_ring(ring.size());
+  int added = 0;
+  for (std::size_t k = 0; k < segments; ++k) {
+    StationVertex* v = vertices[k];
+    const StationVertex* w = vertices[(k + 1) % vertices.size()];
+    const double a[3] = {v->x, v->y, v->z};
+    const double b[3] = {w->x, w->y, w->z};
+    std::vector<std::pair<double, std::array<double, 3>>> here;
+    for (std::size_t r = 0; r < ring.size(); ++r) {
+      const auto& c = ring[r];
+      const auto& d = ring[(r + 1) % ring.size()];
+      double x[3];
+      const int bits = intersect_lines2d(c.data(), d.data(), a, b, x);
+      if (!(bits & kInsideSegmentAB) || !(bits & kInsideSegmentCD)) continue;
+      const std::array<double, 3> at = {x[0], x[1], x[2]};
+      here.push_back({std::hypot(x[0] - a[0], x[1] - a[1]), at});
+      on_ring[r].push_back({std::hypot(x[0] - c[0], x[1] - c[1]), at});
+    }
+    std::sort(here.begin(), here.end());
+    StationVertex* after = v;
+    for (const auto& [distance, at] : here) {
+      StationVertex* made = insert_copy_after(after, *v);
+      made->x = at[0];
+      made->y = at[1];
+      made->z = at[2];
+      made->station = v->station + distance;
+      made->bulge = 0.0;
+      after = made;
+      ++added;
+    }
+  }
+  CutRing with_crossings;
+  for (std::size_t r = 0; r < ring.size(); ++r) {
+    with_crossings.push_back(ring[r]);
+    std::sort(on_ring[r].begin(), on_ring[r].end());
+    for (const auto& [distance, at] : on_ring[r]) with_crossings.push_back(at);
+  }
+  ring = std::move(with_crossings);
+  return added;
+}
+
+namespace {
+
+double doubled_area(const CutRing& ring) {
+  double area = 0.0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const auto& a = ring[i];
+    const auto& b = ring[(i + 1) % ring.size()];
+    area += a[0] * b[1] - b[0] * a[1];
+  }
+  return area;
+}
+
+// The ring counter-clockwise, without a last point repeating the first.
+CutRing counter_clockwise(CutRing ring) {
+  if (ring.size() > 1 && ring.front()[0] == ring.back()[0] && ring.front()[1] == ring.back()[1])
+    ring.pop_back();
+  if (doubled_area(ring) < 0.0) std::reverse(ring.begin(), ring.end());
+  return ring;
+}
+
+using PlanKey = std::pair<double, double>;
+
+// The outline of the union of two counter-clockwise rings that share their
+// crossings as vertices: along the first from a point outside the second
+// (the outline of the second ring's stationed vertices), over to the other
+// ring at each shared point. Empty when the walk does not come back.
+CutRing union_outline(const CutRing& first, const CutRing& second, const StationVertex* second_outline) {
+  std::map<PlanKey, std::size_t> in_second;
+  for (std::size_t i = 0; i < second.size(); ++i) in_second[{second[i][0], second[i][1]}] = i;
+  std::map<PlanKey, std::size_t> in_first;
+  for (std::size_t i = 0; i < first.size(); ++i) in_first[{first[i][0], first[i][1]}] = i;
+  std::size_t start = first.size();
+  for (std::size_t i = 0; i < first.size() && start == first.size(); ++i)
+    if (!in_second.count({first[i][0], first[i][1]}) &&
+        !point_in_polygon(first[i].data(), second_outline, nullptr, nullptr))
+      start = i;
+  if (start == first.size()) return {};
+  CutRing outline;
+  const CutRing* ring = &first;
+  std::size_t i = start;
+  const std::size_t limit = first.size() + second.size();
+  do {
+    const auto& p = (*ring)[i];
+    outline.push_back(p);
+    if (outline.size() > limit) return {};
+    const PlanKey key{p[0], p[1]};
+    const auto& other = ring == &first ? in_second : in_first;
+    if (const auto shared = other.find(key); shared != other.end()) {
+      ring = ring == &first ? &second : &first;
+      i = shared->second;
+    }
+    i = (i + 1) % ring->size();
+  } while (ring != &first || i != start);
+  return outline;
+}
+
+}  // namespace
+
+bool route_boundary_around_outline(DtmSurface& surface, const CutRing& old_ring,
+                                   const StationVertex* outline) {
+  if (!surface.lines || !surface.lines->boundary() || !surface.points || old_ring.size() < 3) return false;
+  CutRing body;
+  for (const StationVertex* v = outline; v; v = successor(v, outline)) body.push_back({v->x, v->y, v->z});
+  if (body.size() < 3) return false;
+  const CutRing first = counter_clockwise(old_ring);
+  const CutRing second = counter_clockwise(body);
+  std::set<PlanKey> on_first;
+  for (const auto& p : first) on_first.insert({p[0], p[1]});
+  if (std::none_of(second.begin(), second.end(), [&](const auto& p) { return on_first.count({p[0], p[1]}); }))
+    return false;
+  const CutRing route = union_outline(first, second, outline);
+  if (route.size() < 3) return false;
+
+  std::map<PlanKey, DtmPoint*> points;
+  for (DtmPoint* p : surface.points->points()) points.emplace(PlanKey{p->x, p->y}, p);
+  DtmLine& boundary = *surface.lines->lines.front();
+  // A vertex the boundary keeps keeps its data (the slope angles of a body's
+  // boundary among them).
+  std::map<const DtmPoint*, const DtmLineVertex*> kept;
+  for (const DtmLineVertex& v : boundary.vertices) kept[v.point] = &v;
+  DtmLine routed = line_of(boundary, {}, true);
+  for (const auto& p : route) {
+    const auto found = points.find({p[0], p[1]});
+    if (found == points.end()) return false;
+    DtmLineVertex v;
+    if (const auto was = kept.find(found->second); was != kept.end()) {
+      v = *was->second;
+      v.vertex_entity.reset();
+    }
+    v.point = found->second;
+    routed.vertices.push_back(v);
+  }
+  LayerEditScope edit(surface.layer);
+  std::optional<DtmEntityName> polyline =
+      write_line_polyline(routed, surface.layer, routed.kind, routed.element_id);
+  if (!polyline) return false;
+  if (boundary.polyline_entity) erase_entities({*boundary.polyline_entity});
+  routed.polyline_entity = polyline;
+  boundary = std::move(routed);
+  return true;
 }
 
 }  // namespace ov::terrain

@@ -43,4 +43,25 @@ int cut_into_terrain(DtmSurface& terrain, const StationVertex* outline);
 // Nothing without points or lines.
 void remove_orphan_breaklines(DtmSurface& surface);
 
+// The plan ring of the surface's boundary as it stands (its vertices'
+// points); empty for a surface without one.
+CutRing boundary_ring(const DtmSurface& surface);
+
+// Gives the body's outline (a ring) a vertex wherever it crosses the ring
+// strictly inside a segment of both, z along the outline; the crossings
+// added, each also put into `ring` between the ends of the segment it lies
+// on, so that both rings share them exactly.
+int insert_ring_crossings(StationVertex* outline, CutRing& ring);
+
+// Routes the boundary around what the outline adds to the surface: the new
+// boundary is the outline of the area inside the old ring or inside the
+// body's outline, running along the old boundary where it lies outside the
+// body and along the outline where that lies outside the old boundary; both
+// rings must share their crossings (insert_ring_crossings) and every vertex
+// of the new ring must be a point of the surface. The surface's boundary
+// line is written anew; nothing changes where the rings do not cross or the
+// route cannot be followed. True when the boundary was routed.
+bool route_boundary_around_outline(DtmSurface& surface, const CutRing& old_ring,
+                                   const StationVertex* outline);
+
 }  // namespace ov::terrain

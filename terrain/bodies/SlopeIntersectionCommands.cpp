@@ -214,6 +214,10 @@ int cmd_plateau() {
         ("Schnittlinie konnte nicht erzeugt werden!\n" + why + "\nDie Fläche bleibt unverändert.").c_str());
     return 0;
   }
+  // Where the foot line crosses the boundary, both get a vertex at the
+  // crossing: the boundary is routed along the foot line from there.
+  CutRing old_boundary = boundary_ring(*surface);
+  insert_ring_crossings(foot.get(), old_boundary);
   ads_name made = {0, 0};
   if (!write_3d_polyline(foot.get(), made, nullptr)) {
     ads_alert("Schnittlinie konnte nicht gezeichnet werden!");
@@ -235,6 +239,9 @@ int cmd_plateau() {
   acedSSAdd(made, set, set);
   take_breaklines(surface, set, false, 1);
   acedSSFree(set);
+  // The plateau changes only what lies inside its foot line: the ground it
+  // adds beyond the old boundary is the slope, and no more.
+  route_boundary_around_outline(*surface, old_boundary, foot.get());
   load_surface_data(surface, kLoadForce | kLoadTin);
   cmd_triangulate();
   load_surface_data(surface, kLoadForce | kLoadTin);

@@ -106,7 +106,7 @@ class TinTracker {
   void move_to(const Vec3& cursor) {
     if (last_ == cursor) return;
     last_ = cursor;
-    DtmTriangle* triangle = find_triangle(hull_, cursor[0], cursor[1], marked_);
+    DtmTriangle* triangle = find_triangle_on_surface(hull_, cursor[0], cursor[1], marked_);
     if (!triangle) {
       unmark_triangle();
       remove_marker();

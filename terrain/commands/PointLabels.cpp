@@ -147,7 +147,7 @@ int cmd_label_interpolated_heights() {
   for (;;) {
     ads_point at;
     if (ads_getpoint(nullptr, "\nPunkt wählen:", at) != RTNORM) break;
-    const DtmTriangle* triangle = find_triangle(*surface->hull, at[0], at[1], hint);
+    const DtmTriangle* triangle = find_triangle_on_surface(*surface->hull, at[0], at[1], hint);
     if (!triangle) {
       ads_printf("\rPunkt ausserhalb des TIN");
       continue;

@@ -181,7 +181,7 @@ int cmd_point_on_spline_surface() {
     return RTNORM;
   ads_point p;
   while (ads_getpoint(nullptr, "\nPunkt im Grundriß wählen:", p) == RTNORM) {
-    const DtmTriangle* t = find_triangle(*surface->hull, p[0], p[1]);
+    const DtmTriangle* t = find_triangle_on_surface(*surface->hull, p[0], p[1]);
     if (!t) continue;
     spline_surface_height(p, *t, g_smooth_weight);
     ads_printf("p: %lf %lf %lf", p[0], p[1], p[2]);

@@ -316,7 +316,9 @@ int cmd_label_contours() {
 namespace {
 
 // The segments of a contour in order, as point pairs; the first that the
-// guide line crosses inside both gives the label point.
+// guide line meets gives the label point. The ends of both count: a guide
+// drawn along a row of survey points meets the contours at their vertices,
+// and one snapped to a contour starts on it.
 std::optional<std::array<double, 3>> first_crossing(const ads_name entity, const double a[3],
                                                     const double b[3]) {
   ResBufPtr list(ads_entget(entity));
@@ -340,8 +342,7 @@ std::optional<std::array<double, 3>> first_crossing(const ads_name entity, const
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     double x[3];
     const int where = intersect_lines2d(a, b, points[i].data(), points[i + 1].data(), x);
-    if ((where & kInsideSegmentAB) && (where & kInsideSegmentCD))
-      return std::array<double, 3>{x[0], x[1], x[2]};
+    if ((where & kOnSegmentAB) && (where & kOnSegmentCD)) return std::array<double, 3>{x[0], x[1], x[2]};
   }
   return std::nullopt;
 }

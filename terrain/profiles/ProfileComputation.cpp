@@ -195,7 +195,7 @@ std::vector<CrossProfileRecord> compute_cross_profiles(const StationVertex* axis
       // The triangle under the last axis point starts the search nearby.
       DtmTriangle*& hint = hints[surface];
       DtmTriangle* under_p = surface->hull && !surface->hull->empty() && surface->triangles
-                                 ? find_triangle(*surface->hull, point[0], point[1], hint)
+                                 ? find_triangle_on_surface(*surface->hull, point[0], point[1], hint)
                                  : nullptr;
       if (under_p) hint = under_p;
       if (!under_p) {

@@ -53,13 +53,21 @@ struct SectionNode {
 };
 
 // The line through B towards A and which side of it a point lies on
-// (positive on the right of the direction from B to A).
+// (positive on the right of the direction from B to A). A point exactly on
+// the line counts as on the side the walk chooses: the walk follows the line
+// moved a hair's breadth to the other side, so that it passes a survey point
+// or runs along a triangle edge as between any others, and the crossings at
+// such a point lie at the point itself.
 class PickedLine {
  public:
-  PickedLine(const ads_point a, const ads_point b)
-      : bx_(b[X]), by_(b[Y]), dx_(a[X] - b[X]), dy_(a[Y] - b[Y]) {}
+  PickedLine(const ads_point a, const ads_point b, bool on_line_right)
+      : bx_(b[X]), by_(b[Y]), dx_(a[X] - b[X]), dy_(a[Y] - b[Y]), on_line_right_(on_line_right) {}
 
   double side(const DtmPoint* p) const { return (p->x - bx_) * dy_ - (p->y - by_) * dx_; }
+  bool right(const DtmPoint* p) const {
+    const double s = side(p);
+    return s > 0.0 || (s == 0.0 && on_line_right_);
+  }
 
   // The crossing of the edge p-q with the line; false ("paralel") when they
   // run parallel.
@@ -70,11 +78,13 @@ class PickedLine {
       ads_printf("\nparalel");
       return false;
     }
-    // p + f (q - p) = B + t (A - B)
-    const double f = ((bx_ - p->x) * dy_ - (by_ - p->y) * dx_) / k;
-    node.x = p->x + f * ex;
-    node.y = p->y + f * ey;
-    node.z = p->z + f * (q->z - p->z);
+    // p + f (q - p) = B + t (A - B); an end on the line is the crossing.
+    const double f = side(p) == 0.0   ? 0.0
+                     : side(q) == 0.0 ? 1.0
+                                      : ((bx_ - p->x) * dy_ - (by_ - p->y) * dx_) / k;
+    node.x = f == 1.0 ? q->x : p->x + f * ex;
+    node.y = f == 1.0 ? q->y : p->y + f * ey;
+    node.z = f == 1.0 ? q->z : p->z + f * (q->z - p->z);
     node.t = std::fabs(dx_) >= std::fabs(dy_) ? (node.x - bx_) / dx_ : (node.y - by_) / dy_;
     return true;
   }
@@ -82,24 +92,35 @@ class PickedLine {
   // The first edge of the triangle running from one side to the other.
   int edge_from(const DtmTriangle& t, bool from_right) const {
     for (int i = 0; i < 3; ++i) {
-      const double si = side(t.corners[i]), sj = side(t.corners[edge_end(i)]);
-      if (from_right ? (si > 0.0 && sj < 0.0) : (si < 0.0 && sj > 0.0)) return i;
+      const bool ri = right(t.corners[i]), rj = right(t.corners[edge_end(i)]);
+      if (from_right ? (ri && !rj) : (!ri && rj)) return i;
     }
     return -1;
   }
 
  private:
   double bx_, by_, dx_, dy_;
+  bool on_line_right_;
 };
 
+// A node goes in only where it is not the point of the node beside it: the
+// walk meets a survey point on the line once per edge it crosses there.
+void add_node(std::list<SectionNode>& nodes, const SectionNode& node, bool front) {
+  const SectionNode* beside = nodes.empty() ? nullptr : front ? &nodes.front() : &nodes.back();
+  if (beside && beside->x == node.x && beside->y == node.y) return;
+  if (front)
+    nodes.push_front(node);
+  else
+    nodes.push_back(node);
+}
+
 // The section nodes from hull to hull, with t falling from A's side to B's;
-// empty when the line misses the surface or a corner lies on it.
+// empty when the line misses the surface.
 std::list<SectionNode> section_nodes(const DtmHull& hull, const PickedLine& line) {
   std::list<SectionNode> nodes;
   DtmTriangle* start = nullptr;
   for (std::size_t h = 0; h < hull.size() && !start; ++h) {
-    if (line.side(hull[h].point) > 0.0 && line.side(hull[(h + 1) % hull.size()].point) < 0.0)
-      start = hull[h].triangle;
+    if (line.right(hull[h].point) && !line.right(hull[(h + 1) % hull.size()].point)) start = hull[h].triangle;
   }
   if (!start) return nodes;
   WalkGuard guard(start);
@@ -107,14 +128,23 @@ std::list<SectionNode> section_nodes(const DtmHull& hull, const PickedLine& line
     const int edge = line.edge_from(*t, true);
     if (edge < 0) return {};
     SectionNode node;
-    if (line.cut(t->corners[edge], t->corners[edge_end(edge)], node)) nodes.push_front(node);
+    if (line.cut(t->corners[edge], t->corners[edge_end(edge)], node)) add_node(nodes, node, true);
     t = t->neighbours[edge];
     if (t && !guard.step(t)) return {};
   }
   const int edge = line.edge_from(*start, false);
   if (edge < 0) return {};
   SectionNode node;
-  if (line.cut(start->corners[edge], start->corners[edge_end(edge)], node)) nodes.push_back(node);
+  if (line.cut(start->corners[edge], start->corners[edge_end(edge)], node)) add_node(nodes, node, false);
+  return nodes;
+}
+
+// The section along the picked line. A line along a hull edge lies on the
+// surface seen from one side of it only: the other side is tried when the
+// first finds no section.
+std::list<SectionNode> section_nodes(const DtmHull& hull, const ads_point a, const ads_point b) {
+  std::list<SectionNode> nodes = section_nodes(hull, PickedLine(a, b, true));
+  if (nodes.size() < 2) nodes = section_nodes(hull, PickedLine(a, b, false));
   return nodes;
 }
 
@@ -229,8 +259,7 @@ int cmd_section_ab() {
     ads_printf("\nKein Außenbereich lokalisiert");
     return 0;
   }
-  const PickedLine line(a, b);
-  std::list<SectionNode> nodes = section_nodes(*surface->hull, line);
+  std::list<SectionNode> nodes = section_nodes(*surface->hull, a, b);
   if (nodes.size() < 2) {
     ads_printf("%s", kMissesSurface);
     return 0;
@@ -280,8 +309,8 @@ int cmd_profile_between_points() {
     ads_printf("%s", kNoTin);
     return ads_retnil();
   }
-  if (!surface->hull || !find_triangle(*surface->hull, pa[X], pa[Y]) ||
-      !find_triangle(*surface->hull, pe[X], pe[Y])) {
+  if (!surface->hull || !find_triangle_on_surface(*surface->hull, pa[X], pa[Y]) ||
+      !find_triangle_on_surface(*surface->hull, pe[X], pe[Y])) {
     ads_alert("Punkt sind nicht in der RELIEF-Fläche enthalten.");
     return ads_retnil();
   }

@@ -102,7 +102,7 @@ class GridClaims {
       for (int k = 0; k < nx_; ++k) {
         const int i = back ? nx_ - 1 - k : k;
         const double x = x0_ + i * dx_;
-        const DtmTriangle* t = find_triangle(hull, x, y, hint);
+        const DtmTriangle* t = find_triangle_on_surface(hull, x, y, hint);
         if (!t) continue;
         hint = t;
         const std::size_t at = index(i, j);
@@ -238,9 +238,9 @@ void for_each_grid_sample(const DtmTriangleArray& triangles, const DtmHull& hull
         case Claim::None:
         case Claim::Repeated:
           // Outside the TIN, on an edge or a corner, or where faces overlap:
-          // the search from the hull's rules decides.
+          // the search decides, a point on the hull lying on the surface.
           if (claims.walked()) break;
-          if (const DtmTriangle* t = find_triangle(hull, x, y)) {
+          if (const DtmTriangle* t = find_triangle_on_surface(hull, x, y)) {
             double z = 0.0;
             if (triangle_height(*t, x, y, z)) take({x, y, z});
           }

@@ -176,6 +176,30 @@ DtmTriangle* find_triangle(const DtmHull& hull, double x, double y, const DtmTri
   return find_from_hull(hull, x, y);
 }
 
+DtmTriangle* find_triangle_on_surface(const DtmHull& hull, double x, double y, const DtmTriangle* hint) {
+  if (DtmTriangle* t = find_triangle(hull, x, y, hint)) return t;
+  const DtmHullNode* edge = hull_edge_holding(hull, x, y);
+  return edge ? edge->triangle : nullptr;
+}
+
+bool on_plan_segment(const DtmPoint& a, const DtmPoint& b, double x, double y) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  if (length == 0.0) return false;
+  const double off = std::fabs(dx * (y - a.y) - dy * (x - a.x)) / length;
+  const double along = (dx * (x - a.x) + dy * (y - a.y)) / length;
+  return off < kOnHullTolerance && along >= -kOnHullTolerance && along <= length + kOnHullTolerance;
+}
+
+const DtmHullNode* hull_edge_holding(const DtmHull& hull, double x, double y) {
+  for (std::size_t i = 0; i < hull.size(); ++i) {
+    const DtmPoint* a = hull[i].point;
+    const DtmPoint* b = hull[i + 1 == hull.size() ? 0 : i + 1].point;
+    if (a && b && hull[i].triangle && on_plan_segment(*a, *b, x, y)) return &hull[i];
+  }
+  return nullptr;
+}
+
 bool plane_height(const double c0[3], const double c1[3], const double c2[3], double x, double y, double& z) {
   const double d1x = c1[0] - c0[0];
   const double d1y = c1[1] - c0[1];
@@ -237,7 +261,7 @@ int triangle_exit(const DtmTriangle& t, double x, double y, double dx, double dy
 }
 
 std::optional<Vec3> project_point(const DtmHull& hull, const Vec3& point, const DtmTriangle* hint) {
-  const DtmTriangle* t = find_triangle(hull, point[0], point[1], hint);
+  const DtmTriangle* t = find_triangle_on_surface(hull, point[0], point[1], hint);
   if (!t) return std::nullopt;
   Vec3 projected = point;
   triangle_height(*t, point[0], point[1], projected[2]);
@@ -245,7 +269,7 @@ std::optional<Vec3> project_point(const DtmHull& hull, const Vec3& point, const 
 }
 
 std::optional<Vec3> normal_at(const DtmHull& hull, double x, double y, const DtmTriangle* hint) {
-  const DtmTriangle* t = find_triangle(hull, x, y, hint);
+  const DtmTriangle* t = find_triangle_on_surface(hull, x, y, hint);
   if (!t) return std::nullopt;
   Vec3 normal;
   triangle_normal(t, normal);

@@ -28,6 +28,29 @@ std::optional<DtmHull> build_hull(DtmTriangleArray& triangles, TinLog& log);
 // from the hull; the answer is the same.
 DtmTriangle* find_triangle(const DtmHull& hull, double x, double y, const DtmTriangle* hint = nullptr);
 
+// The triangle whose plane gives the surface's height at the plan point:
+// find_triangle's answer, and for a point on the hull that find_triangle
+// counts as outside (on a topmost edge or corner, or a rounding error off
+// the hull) the triangle on that hull edge. A point a user snaps to on the
+// surface's edge, or a grid point on its border, lies on the surface. Null
+// off the surface. Everything that asks for a height, normal or fall at a
+// position locates with this; find_triangle stays where every point of the
+// plane must belong to one triangle only.
+DtmTriangle* find_triangle_on_surface(const DtmHull& hull, double x, double y,
+                                      const DtmTriangle* hint = nullptr);
+
+// How far in plan from a hull edge a point still lies on it.
+inline constexpr double kOnHullTolerance = 1e-7;
+
+// Whether the plan point lies on the segment from a to b, its ends
+// included, within kOnHullTolerance; false for a segment of no length.
+bool on_plan_segment(const DtmPoint& a, const DtmPoint& b, double x, double y);
+
+// The node whose hull edge (from its point to the next node's) holds the
+// plan point within kOnHullTolerance, its triangle being the one on that
+// edge; null when the point lies on no hull edge.
+const DtmHullNode* hull_edge_holding(const DtmHull& hull, double x, double y);
+
 // How far inside a triangle a plan point must lie for a walk to answer that
 // triangle: nearer an edge, rounding could put it on either side.
 inline double clear_inside_margin(double x, double y) { return 1e-9 + 1e-12 * (std::fabs(x) + std::fabs(y)); }
@@ -79,7 +102,8 @@ bool triangle_normal(const DtmTriangle* triangle, Vec3& normal);
 int triangle_exit(const DtmTriangle& triangle, double x, double y, double dx, double dy, Vec3& exit);
 
 // The point with its z replaced by the surface height under it (kept when
-// the triangle there has no plan area), or none outside the TIN.
+// the triangle there has no plan area), or none off the surface (a point on
+// the hull is on it).
 std::optional<Vec3> project_point(const DtmHull& hull, const Vec3& point, const DtmTriangle* hint = nullptr);
 // The unit normal of the surface under the plan point, or none outside.
 std::optional<Vec3> normal_at(const DtmHull& hull, double x, double y, const DtmTriangle* hint = nullptr);

@@ -36,7 +36,7 @@ std::optional<std::vector<const DtmTriangle*>> locate_grid_points(const DtmHull&
   const DtmTriangle* hint = nullptr;
   for (std::size_t k = 0; k < grid.size(); ++k) {
     if (interrupted && interrupted()) return std::nullopt;
-    const DtmTriangle* t = find_triangle(hull, grid[k].x, grid[k].y, hint);
+    const DtmTriangle* t = find_triangle_on_surface(hull, grid[k].x, grid[k].y, hint);
     found[k] = t;
     if (t) hint = t;
   }

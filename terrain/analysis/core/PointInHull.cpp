@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "terrain/tin/TriangleLocation.h"
+
 namespace ov::terrain {
 namespace {
 
-constexpr double kEpsilon = 1e-7;
-
-bool on_edge(const DtmPoint& a, const DtmPoint& b, double px, double py) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double length = std::hypot(dx, dy);
-  if (length == 0.0) return false;
-  const double off = std::abs(dx * (py - a.y) - dy * (px - a.x)) / length;
-  const double along = (dx * (px - a.x) + dy * (py - a.y)) / length;
-  return off < kEpsilon && along >= -kEpsilon && along <= length + kEpsilon;
-}
+// The same width as the hull test of the triangle location: a point that
+// finds a height on the hull lies inside here too.
+constexpr double kEpsilon = kOnHullTolerance;
 
 }  // namespace
 
@@ -50,7 +45,7 @@ int point_in_hull(const double point[2], const DtmHull& hull, const double min[2
     if (std::abs(a->x - px) < kEpsilon && std::abs(a->y - py) < kEpsilon) return 1;
     // On the edge itself: the crossing count below passes over an edge on
     // the point's right only, so a point on a left edge needs this test.
-    if (on_edge(*a, *b, px, py)) return 1;
+    if (on_plan_segment(*a, *b, px, py)) return 1;
     if (a->x >= px - kEpsilon && b->x >= px - kEpsilon) continue;
     const bool spans =
         (a->y < py + kEpsilon && py + kEpsilon < b->y) || (b->y < py - kEpsilon && py - kEpsilon < a->y);
@@ -59,15 +54,6 @@ int point_in_hull(const double point[2], const DtmHull& hull, const double min[2
     if (x < px - kEpsilon) ++crossings;
   }
   return crossings % 2;
-}
-
-const DtmHullNode* hull_edge_holding(const DtmHull& hull, double x, double y) {
-  for (std::size_t i = 0; i < hull.size(); ++i) {
-    const DtmPoint* a = hull[i].point;
-    const DtmPoint* b = hull[i + 1 == hull.size() ? 0 : i + 1].point;
-    if (a && b && hull[i].triangle && on_edge(*a, *b, x, y)) return &hull[i];
-  }
-  return nullptr;
 }
 
 }  // namespace ov::terrain

@@ -4,7 +4,6 @@
 #include <limits>
 #include <vector>
 
-#include "terrain/analysis/core/PointInHull.h"
 #include "terrain/tin/DtmPoint.h"
 #include "terrain/tin/DtmTriangle.h"
 #include "terrain/tin/TinNavigation.h"
@@ -172,10 +171,7 @@ Place start_place(DtmTriangle* t, const Vec3& p) {
 
 std::unique_ptr<TraceNode> trace_rain_drop(const DtmHull& hull, Vec3& start, RainDropFailure* failure) {
   if (failure) *failure = RainDropFailure::None;
-  DtmTriangle* t = find_triangle(hull, start[0], start[1]);
-  // A drop on the hull falls on the TIN too (the search counts some hull
-  // edges as outside).
-  if (const DtmHullNode* edge = t ? nullptr : hull_edge_holding(hull, start[0], start[1])) t = edge->triangle;
+  DtmTriangle* t = find_triangle_on_surface(hull, start[0], start[1]);
   if (!t) {
     if (failure) *failure = RainDropFailure::OutsideTin;
     return nullptr;

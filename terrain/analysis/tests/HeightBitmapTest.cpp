@@ -65,6 +65,47 @@ TEST_F(HeightBitmapTest, APlaneGivesARampFromTheBaseLineUpward) {
   EXPECT_EQ(remembered_bitmap_sizes().grid_columns, 5);
 }
 
+// The interpolation raster over the whole surface (0..40 on both axes): its
+// border rows and columns lie on the hull, the top row on its topmost edge,
+// and each gets the plane's height, whichever corner the rectangle starts
+// from, also where a corner computed by turning the base line lands a
+// rounding error off the hull.
+TEST_F(HeightBitmapTest, TheRasterOnTheHullHasTheSurfaceHeights) {
+  DtmSurface& surface = make_tin_surface([](double x, double y) { return 100.0 + y + 0.5 * x; });
+  load_surface_data(&surface, kLoadPoints | kLoadTriangles | kLoadHull);
+  ASSERT_TRUE(surface.hull);
+  struct Corner {
+    double x, y;
+  };
+  const struct {
+    const char* what;
+    Corner a, b, c, d;  // base left, base right, top right, top left
+  } cases[] = {
+      {"from the bottom left", {0, 0}, {40, 0}, {40, 40}, {0, 40}},
+      {"from the top right", {40, 40}, {0, 40}, {0, 0}, {40, 0}},
+      {"from the top right, a rounding error off", {40, 40}, {0, 40}, {-1.2e-14, 0}, {40 - 1.2e-14, 0}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    HeightBitmapParams params;
+    for (auto [to, from] : {std::pair{params.a, k.a}, {params.b, k.b}, {params.c, k.c}, {params.d, k.d}}) {
+      to[0] = from.x;
+      to[1] = from.y;
+    }
+    params.grid_columns = 9;
+    params.grid_rows = 9;
+    const HeightGrid grid = interpolation_grid(*surface.hull, params);
+    for (int row = 0; row < grid.rows; ++row)
+      for (int column = 0; column < grid.columns; ++column) {
+        const double t = row / 8.0, s = column / 8.0;
+        const double lx = k.a.x + (k.d.x - k.a.x) * t, ly = k.a.y + (k.d.y - k.a.y) * t;
+        const double rx = k.b.x + (k.c.x - k.b.x) * t, ry = k.b.y + (k.c.y - k.b.y) * t;
+        const double x = lx + (rx - lx) * s, y = ly + (ry - ly) * s;
+        EXPECT_NEAR(grid.at(column, row), 100.0 + y + 0.5 * x, 1e-9) << column << " " << row;
+      }
+  }
+}
+
 TEST_F(HeightBitmapTest, SizeFieldsKeepTheProportionAndTheRectangleCanLieRight) {
   make_tin_surface([](double, double y) { return 100.0 + y; });
   // P right of A->B: a negative height, C and D below the base line.

@@ -162,7 +162,7 @@ bool body_foot_lines(BodyLines& lines, const StationVertex* axis, const StationV
       edge_point(f, s, e, edge);
       double at[3] = {edge[0], edge[1], edge[2]};
       int state = 0;
-      DtmTriangle* under = find_triangle(*terrain.hull, edge[0], edge[1], hint);
+      DtmTriangle* under = find_triangle_on_surface(*terrain.hull, edge[0], edge[1], hint);
       if (under) {
         hint = under;
         double ground = edge[2];

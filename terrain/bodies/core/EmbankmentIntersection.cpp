@@ -161,7 +161,7 @@ bool build_cut_nodes(const DtmLine& boundary, const DtmHull& base_hull, std::vec
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     const Vec3 p = point_of(*vertices[i]->point);
     const Vec3 q = point_of(*vertices[(i + 1) % vertices.size()]->point);
-    DtmTriangle* triangle = find_triangle(base_hull, p[0], p[1], hint);
+    DtmTriangle* triangle = find_triangle_on_surface(base_hull, p[0], p[1], hint);
     if (!triangle) {
       log.message(".");
       return true;

@@ -127,7 +127,7 @@ VertexList slope_foot_line_on_tin(const DtmSurface& terrain, const StationVertex
     const double a = previous_angle + side_turn;
     const double b = n->tangent + side_turn;
     previous_angle = n->tangent;
-    DtmTriangle* under = find_triangle(*terrain.hull, n->x, n->y, hint);
+    DtmTriangle* under = find_triangle_on_surface(*terrain.hull, n->x, n->y, hint);
     if (!under) continue;
     hint = under;
     double ground = n->z;

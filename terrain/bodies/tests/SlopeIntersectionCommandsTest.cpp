@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/SelectionSet.h"
@@ -95,6 +98,62 @@ TEST_F(SlopeIntersectionCommandsTest, APlateauIsCutIntoTheTerrainWithItsSlopes) 
   EXPECT_NEAR(height_at("GELAENDE", 48.5, 50.5), 110.0, 1e-6);
   EXPECT_NEAR(height_at("GELAENDE", 73, 50.5), 103.0, 1e-6);
   EXPECT_NEAR(height_at("GELAENDE", 5, 5), 100.0, 1e-6);
+}
+
+// A flat terrain whose boundary has an inward corner at (10,50): the ground
+// between (0,70), (10,50) and (0,30) lies outside it. The plateau's foot
+// line, 5 outside its edge, runs along x = 8 there and so cuts across the
+// corner, crossing the boundary at (8,54) and (8,46). The boundary is routed
+// along the foot line between the crossings: the surface gains the sliver of
+// slope inside the foot line (8 square metres), not the ground beyond it.
+TEST_F(SlopeIntersectionCommandsTest, ThePlateauRoutesTheBoundaryAlongItsFootLine) {
+  DtmSurface* surface = stored_surface("GELAENDE", "Gelände", 10, 100.0, flat);
+  load_surface_data(surface, kLoadPoints);
+  DtmLine boundary;
+  boundary.kind = kBoundaryLine;
+  boundary.closed = true;
+  boundary.element_id = surface_id(*surface, 0) + 1;
+  surface_id(*surface, boundary.element_id);
+  for (auto [x, y] : std::vector<std::pair<double, double>>{
+           {0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 70}, {10, 50}, {0, 30}}) {
+    DtmLineVertex v;
+    for (DtmPoint* p : surface->points->points())
+      if (p->x == x && p->y == y) v.point = p;
+    ASSERT_NE(v.point, nullptr);
+    boundary.vertices.push_back(v);
+  }
+  ASSERT_TRUE(write_line(boundary, surface->layer));
+  const std::string edge = polyline_3d({{13, 45, 105}, {33, 45, 105}, {33, 55, 105}, {13, 55, 105}}, 9);
+  reopen("GELAENDE");
+  // Segments of up to 20: the edge's sides are not split.
+  driver_->entity(edge).enter().type("20").enter().type("J");
+  cmd_plateau();
+
+  reopen("GELAENDE");
+  surface = find_surface_by_layer("GELAENDE");
+  load_surface_data(surface, kLoadPoints | kLoadLines);
+  ASSERT_TRUE(surface->lines && surface->lines->boundary()) << output();
+  std::vector<std::pair<double, double>> ring;
+  for (const DtmLineVertex& v : surface->lines->boundary()->vertices) {
+    ASSERT_NE(v.point, nullptr);
+    ring.emplace_back(v.point->x, v.point->y);
+  }
+  // Counted by hand, clockwise as the reader turns it, from (0,0).
+  const std::vector<std::pair<double, double>> expected = {{0, 0},  {0, 30},  {8, 46},    {8, 54},
+                                                           {0, 70}, {0, 100}, {100, 100}, {100, 0}};
+  const auto start = std::find(ring.begin(), ring.end(), std::pair<double, double>{0, 0});
+  ASSERT_NE(start, ring.end());
+  std::rotate(ring.begin(), start, ring.end());
+  ASSERT_EQ(ring.size(), expected.size());
+  for (std::size_t k = 0; k < ring.size(); ++k) {
+    EXPECT_NEAR(ring[k].first, expected[k].first, 1e-9) << k;
+    EXPECT_NEAR(ring[k].second, expected[k].second, 1e-9) << k;
+  }
+  // The ground beyond the foot line stays off the surface; the sliver of
+  // slope inside it is on it, a fifth of the way up from the foot.
+  EXPECT_EQ(height_at("GELAENDE", 2, 50), -1.0);
+  EXPECT_NEAR(height_at("GELAENDE", 9, 50), 101.0, 1e-6);
+  EXPECT_NEAR(height_at("GELAENDE", 20, 50), 105.0, 1e-6);
 }
 
 TEST_F(SlopeIntersectionCommandsTest, ThePlateauRefusesOtherLinesAndValues) {

@@ -496,10 +496,9 @@ TEST_F(TinCommandsTest, FlipsTheEdgeOfAConvexQuadrilateralOnly) {
   EXPECT_NE(std::find(n_corners.begin(), n_corners.end(), a), n_corners.end());
 }
 
-// The raster over a plane (its top edge sloped a little: a point on a
-// level top edge of the hull counts as outside): both edges of the extent
-// (10 by 10.5 gives 11 by 11), exact heights, the
-// points numbered up each column from the smallest x, the line taken over;
+// The raster over a plane (its top edge sloped a little): both edges of
+// the extent (10 by 10.5 gives 11 by 11), exact heights, the points
+// numbered up each column from the smallest x, the line taken over;
 // the new surface is current and has no TIN.
 TEST_F(TinCommandsTest, TheTriangulatedRasterSamplesAPlane) {
   DtmSurface* surface = new_surface("EBENE", "Ebene");

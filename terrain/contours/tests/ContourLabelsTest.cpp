@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "terrain/contours/ContourCommands.h"
 #include "terrain/contours/tests/ContourFixture.h"
@@ -108,6 +111,39 @@ TEST_F(ContourLabelsTest, LabelASplineAndAlongAGuideLine) {
   for (const auto& t : texts) labels.push_back(test::group_text(t.get(), 1));
   std::sort(labels.begin(), labels.end());
   EXPECT_EQ(labels, (std::vector<std::string>{"101", "102", "103", "104"}));
+}
+
+// A guide line along a row or a column of survey points meets the contours
+// where they cross the row's triangle edges: at their vertices. Each
+// contour it meets is labelled once, where it meets the guide (on the plane
+// the contour L runs along x + y = (L - 100.3) / 0.043).
+TEST_F(ContourLabelsTest, AGuideAlongARowOfSurveyPointsLabelsTheContoursAtTheirVertices) {
+  driver_->pick(0, 20).pick(50, 20);
+  driver_->pick(30, 0).pick(30, 50);
+  driver_->enter();
+  cmd_label_contours_along_line();
+  struct Label {
+    std::string text;
+    double x, y;
+  };
+  std::vector<Label> labels;
+  for (const auto& t : test::entities_of("TEXT")) {
+    const double* at = rb_find(11, t.get())->resval.rpoint;
+    labels.push_back({test::group_text(t.get(), 1), at[0], at[1]});
+  }
+  const auto c = [](double level) { return (level - 100.3) / 0.043; };
+  const Label expected[] = {
+      {"102", c(102) - 20, 20}, {"103", c(103) - 20, 20}, {"102", 30, c(102) - 30}, {"103", 30, c(103) - 30}};
+  ASSERT_EQ(labels.size(), std::size(expected)) << transcript().dump();
+  for (const Label& e : expected) {
+    SCOPED_TRACE(e.text + " " + std::to_string(e.x) + " " + std::to_string(e.y));
+    EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
+                            [&](const Label& l) {
+                              return l.text == e.text && std::fabs(l.x - e.x) < 1e-9 &&
+                                     std::fabs(l.y - e.y) < 1e-9;
+                            }),
+              1);
+  }
 }
 
 TEST_F(ContourLabelsTest, NoTangentNoLabel) {

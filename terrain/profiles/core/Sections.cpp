@@ -130,7 +130,8 @@ bool cut_with_tin(StationVertex* first, const DtmHull& hull, TinLog& log, const 
 
   StationVertex* last = last_vertex(first);
   for (StationVertex* end : {first, last}) {
-    if (DtmTriangle* t = find_triangle(hull, end->x, end->y, hint ? hint : end->triangle)) end->triangle = t;
+    if (DtmTriangle* t = find_triangle_on_surface(hull, end->x, end->y, hint ? hint : end->triangle))
+      end->triangle = t;
   }
 
   StationVertex* v = first;

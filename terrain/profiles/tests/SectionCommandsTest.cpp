@@ -82,14 +82,33 @@ TEST_F(SectionCommandsTest, SectionAbRunsFromHullToHullThroughThePickedPoints) {
   ResBufPtr header(acdbEntGetX(name, apps.get()));
   EXPECT_NE(rb_find(1001, header.get()), nullptr);
 
-  // A line that misses the surface, or runs through corners of its
-  // triangles, ends without a section.
-  for (double y : {60.0, 20.0}) {
-    transcript().clear();
-    driver_->pick(50, y).pick(60, y);
-    cmd_section_ab();
-    EXPECT_EQ(polylines().size(), 1u);
-    EXPECT_NE(output().find(u8s(u8"\nKein Schnitt mit der Fläche")), std::string::npos) << output();
+  // A line that misses the surface ends without a section.
+  transcript().clear();
+  driver_->pick(50, 60).pick(60, 60);
+  cmd_section_ab();
+  EXPECT_EQ(polylines().size(), 1u);
+  EXPECT_NE(output().find(u8s(u8"\nKein Schnitt mit der Fläche")), std::string::npos) << output();
+}
+
+// A line through survey points, with both picks off the surface, runs from
+// hull to hull as any other: here through the hull corners at x = 0 and
+// x = 40.
+TEST_F(SectionCommandsTest, SectionAbRunsThroughSurveyPointsOnItsLine) {
+  driver_->pick(50, 20).pick(60, 20);
+  cmd_section_ab();
+  const std::vector<std::string> made = polylines();
+  ASSERT_EQ(made.size(), 1u) << output();
+  const std::vector<Point3> points = polyline_points(made[0]);
+  ASSERT_GE(points.size(), 4u);
+  // From the far end on A's side, x = 0, towards B.
+  EXPECT_EQ(points.front()[0], 0.0);
+  EXPECT_EQ(points.back()[0], 40.0);
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    EXPECT_NEAR(points[k][1], 20.0, 1e-9);
+    EXPECT_NEAR(points[k][2], plane_height(points[k][0], 20.0), 1e-9);
+    if (k > 0) {
+      EXPECT_GT(points[k][0], points[k - 1][0]);
+    }
   }
 }
 

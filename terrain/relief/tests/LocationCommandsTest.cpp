@@ -70,7 +70,8 @@ TEST_F(LocationCommandsTest, ProjectingAPointMakesAPointEntityAtTheSurfaceHeight
       {10, 10, "(10.0 10.0 105.0)"},  // on an inner edge
       {0, 20, "(0.0 20.0 100.0)"},    // on a hull edge
       {40, 0, "(40.0 0.0 120.0)"},    // on a corner below the top
-      {40, 40, "nil"},                // the top corner counts as outside
+      {40, 40, "(40.0 40.0 120.0)"},  // the top corner: on the surface too
+      {20, 40, "(20.0 40.0 110.0)"},  // on the topmost hull edge
       {55, 5, "nil"},
   };
   for (const auto& c : cases) {

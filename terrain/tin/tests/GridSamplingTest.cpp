@@ -23,7 +23,8 @@ double bumps(double x, double y) {
 }
 
 // The samples as the making order finds them one by one, each searched from
-// the hull without a hint: what the grid sampling must give, bit for bit.
+// the hull without a hint (a point on the hull lies on the surface): what
+// the grid sampling must give, bit for bit.
 std::vector<GridSample> searched_one_by_one(const DtmHull& hull, double x0, double y0, double dx, double dy,
                                             GridSize size) {
   std::vector<GridSample> samples;
@@ -31,7 +32,7 @@ std::vector<GridSample> searched_one_by_one(const DtmHull& hull, double x0, doub
     for (int j = 0; j < size.ny; ++j) {
       const double x = x0 + i * dx;
       const double y = y0 + j * dy;
-      const DtmTriangle* t = find_triangle(hull, x, y);
+      const DtmTriangle* t = find_triangle_on_surface(hull, x, y);
       double z = 0.0;
       if (t && triangle_height(*t, x, y, z)) samples.push_back({x, y, z});
     }
@@ -67,8 +68,10 @@ TEST(GridSampling, SamplesAreThoseOfASearchFromTheHullInMakingOrder) {
       {"random points, a grid finer than the TIN", Layout::Random, 0.5, 0.5, 0.37, 0.41, {260, 240}},
       // Fewer grid points than a thirty-second of the triangles: walked.
       {"random points, a grid far coarser than the TIN", Layout::Random, -5.0, -5.0, 23.0, 23.0, {5, 5}},
-      {"grid points on the lattice's corners and edges", Layout::Lattice, 0.0, 0.0, 2.5, 2.5, {41, 41}},
-      {"the same over an odd count of rows", Layout::Lattice, 0.0, 0.0, 2.5, 5.0, {41, 21}},
+      // One step beyond the lattice on every side, so that some points fall
+      // outside: its border (the topmost row among it) lies on the surface.
+      {"grid points on the lattice's corners and edges", Layout::Lattice, -2.5, -2.5, 2.5, 2.5, {43, 43}},
+      {"the same over an odd count of rows", Layout::Lattice, -2.5, -5.0, 2.5, 5.0, {43, 23}},
       {"a lattice with a notch", Layout::Notch, 0.0, 0.0, 2.5, 2.5, {41, 41}},
       // Each triangle spans every row of a grid of few columns: too dear to
       // take triangle by triangle, the grid is walked instead.
@@ -111,6 +114,18 @@ TEST(GridSampling, SamplesAreThoseOfASearchFromTheHullInMakingOrder) {
     ASSERT_FALSE(expected.empty());
     ASSERT_LT(expected.size(), static_cast<std::size_t>(c.size.nx * c.size.ny));  // some fall outside
     expect_same_samples(sample_grid(*triangles, *hull, c.x0, c.y0, c.dx, c.dy, c.size), expected);
+    if (c.layout == Layout::Lattice || c.layout == Layout::Notch) {
+      // Counted from the outline alone: every point inside it or on it.
+      std::size_t on_outline = 0;
+      for (int i = 0; i < c.size.nx; ++i)
+        for (int j = 0; j < c.size.ny; ++j) {
+          const double x = c.x0 + i * c.dx, y = c.y0 + j * c.dy;
+          const bool in_square = x >= 0.0 && x <= 100.0 && y >= 0.0 && y <= 100.0;
+          const bool in_notch = c.layout == Layout::Notch && x > 40.0 && y > 40.0;
+          on_outline += in_square && !in_notch ? 1 : 0;
+        }
+      EXPECT_EQ(expected.size(), on_outline);
+    }
   }
 }
 

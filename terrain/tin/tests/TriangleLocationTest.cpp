@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "terrain/tin/BoundaryRing.h"
 #include "terrain/tin/BreaklineInsertion.h"
@@ -81,26 +82,79 @@ TEST(TriangleLocation, PointsOutsideTheTinAreReportedOutside) {
   EXPECT_EQ(find_triangle(DtmHull{}, 500.0, 500.0), nullptr);
 }
 
+// A 10 m grid with the plane's heights cut to an L-shaped boundary: the
+// quarter beyond x = 40 and y = 40 is left out.
+struct LShapedTin {
+  PointSet set;
+  DtmLineSet lines;
+  std::optional<DtmTriangleArray> triangles;
+  std::optional<DtmHull> hull;
+
+  LShapedTin() {
+    testing::add_grid(set, 11, 11, 10.0);
+    for (DtmPoint* p : set.made()) p->z = plane(p->x, p->y);
+    auto p = [&](int i, int j) { return set.made()[j * 11 + i]; };
+    lines.lines.push_back(
+        testing::make_line({p(0, 0), p(10, 0), p(10, 4), p(4, 4), p(4, 10), p(0, 10)}, kBoundaryLine, true));
+    TinLog log;
+    select_inside_points(set.made(), lines, log);
+    triangles = triangulate_points(*lines.inside, log);
+    if (triangles && insert_breaklines(*triangles, lines.lines, log)) hull = build_hull(*triangles, log);
+  }
+};
+
 // The hull of a TIN cut to an L-shaped boundary is not convex: a point in
 // the notch is outside although hull edges lie on both sides of it.
 TEST(TriangleLocation, PointInTheNotchOfAConcaveTinIsOutside) {
-  PointSet set;
-  testing::add_grid(set, 11, 11, 10.0);
-  auto p = [&](int i, int j) { return set.made()[j * 11 + i]; };
-  DtmLineSet lines;
-  lines.lines.push_back(
-      testing::make_line({p(0, 0), p(10, 0), p(10, 4), p(4, 4), p(4, 10), p(0, 10)}, kBoundaryLine, true));
-  TinLog log;
-  select_inside_points(set.made(), lines, log);
-  auto triangles = triangulate_points(*lines.inside, log);
-  ASSERT_TRUE(insert_breaklines(*triangles, lines.lines, log));
-  auto hull = build_hull(*triangles, log);
-  ASSERT_TRUE(hull);
+  LShapedTin tin;
+  ASSERT_TRUE(tin.hull);
+  const DtmHull* hull = &*tin.hull;
   EXPECT_EQ(hull->size(), 6u);  // grid points on the boundary between its corners are left out
   EXPECT_EQ(find_triangle(*hull, 75.0, 75.0), nullptr);
-  EXPECT_EQ(find_triangle(*hull, 75.0, 75.0, &triangles->triangles()[0]), nullptr);
+  EXPECT_EQ(find_triangle(*hull, 75.0, 75.0, &tin.triangles->triangles()[0]), nullptr);
   EXPECT_NE(find_triangle(*hull, 25.0, 75.0), nullptr);
   EXPECT_NE(find_triangle(*hull, 75.0, 25.0), nullptr);
+}
+
+// Sampling heights: every position of an L-shaped TIN's grid, the survey
+// points, the hull corners (the inward one among them) and the middles of
+// its edges (the topmost ones among them), lies on the surface with the
+// plane's height, found with and without a hint; so do positions a rounding
+// error off the hull. The notch and positions clearly off the hull are off.
+TEST(TriangleLocation, EveryPositionOnTheHullOfAConcaveTinHasAHeight) {
+  LShapedTin tin;
+  ASSERT_TRUE(tin.hull);
+  const DtmHull* hull = &*tin.hull;
+  const auto on_l = [](double x, double y) {
+    return x >= 0 && x <= 100 && y >= 0 && y <= 100 && !(x > 40 && y > 40);
+  };
+  const DtmTriangle* hint = &tin.triangles->triangles()[0];
+  for (int j = -1; j <= 41; ++j)
+    for (int i = -1; i <= 41; ++i) {
+      const double x = 2.5 * i, y = 2.5 * j;
+      SCOPED_TRACE(::testing::Message() << x << ", " << y);
+      for (const DtmTriangle* from : {static_cast<const DtmTriangle*>(nullptr), hint}) {
+        const DtmTriangle* t = find_triangle_on_surface(*hull, x, y, from);
+        ASSERT_EQ(t != nullptr, on_l(x, y));
+        if (!t) continue;
+        EXPECT_TRUE(holds(*t, x, y));
+        double z = 0.0;
+        ASSERT_TRUE(triangle_height(*t, x, y, z));
+        EXPECT_NEAR(z, plane(x, y), 1e-9);
+        auto projected = project_point(*hull, {x, y, 0.0}, from);
+        ASSERT_TRUE(projected);
+        EXPECT_NEAR((*projected)[2], plane(x, y), 1e-9);
+      }
+    }
+  // Grid points computed the other way round land a rounding error outside.
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{-1.2e-14, 50.0},
+                                                            {100.0 + 1e-13, 30.0},
+                                                            {20.0, 100.0 + 1e-13},
+                                                            {70.0, 40.0 + 1e-13},
+                                                            {40.0 + 1e-13, 85.0}})
+    EXPECT_NE(find_triangle_on_surface(*hull, x, y), nullptr) << x << ", " << y;
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{-1e-3, 50.0}, {20.0, 100.001}, {40.001, 85.0}})
+    EXPECT_EQ(find_triangle_on_surface(*hull, x, y), nullptr) << x << ", " << y;
 }
 
 // A square split along its diagonal from (0, 10) to (10, 0): the lower-left

@@ -171,6 +171,53 @@ TEST_F(PlateauInOvhostTest, APlateauThatCannotBeBuiltLeavesTheSurfaceAsItWas) {
   }
 }
 
+// The hillside's boundary has an inward corner at (20,100): the ground
+// between (10,200), (20,100) and (15,20), 650 square metres, lies outside
+// it. A plateau west of it whose foot line cuts across the corner takes
+// the corner's point; the boundary runs along the foot line between the two
+// crossings instead of closing straight across those 650 square metres, so
+// the surface grows by the sliver of slope inside the foot line alone.
+TEST_F(PlateauInOvhostTest, AFootLineAcrossTheBoundaryLeadsTheBoundaryAlongIt) {
+  const std::string reference = home_ / "reference.dxf";
+  ASSERT_EQ(run_plateau(home_, "", reference).status, 0);
+  const auto boundary_of = [](const StoredHang& hang) {
+    EXPECT_FALSE(hang.lines.empty());
+    EXPECT_EQ(std::get<0>(hang.lines.front()), kBoundaryLine);
+    return std::get<2>(hang.lines.front());
+  };
+  const auto area = [](const std::vector<std::pair<double, double>>& ring) {
+    double doubled = 0.0;
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+      const auto& [ax, ay] = ring[k];
+      const auto& [bx, by] = ring[(k + 1) % ring.size()];
+      doubled += ax * by - bx * ay;
+    }
+    return std::fabs(doubled) / 2.0;
+  };
+  const std::vector<std::pair<double, double>> before = boundary_of(stored_hang(reference));
+  ASSERT_NEAR(area(before), 98052.0, 1e-6);
+
+  // The edge at 196, its sides of up to 20 m left whole.
+  const std::string result = home_ / "across.dxf";
+  const ov::test::ProgramRun run = run_plateau(home_,
+                                               "_3DPOLY\n25.1,92.5,196\n45,92.5,196\n45,112.5,196\n23.6,112."
+                                               "5,196\nC\nrelief-plateau\n45,100\n\n20\n\nJ\n",
+                                               result);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(test::u8s(u8"Umring im Damm gekürzt")), std::string::npos) << run.output;
+  const std::vector<std::pair<double, double>> after = boundary_of(stored_hang(result));
+  EXPECT_EQ(std::count(after.begin(), after.end(), std::pair<double, double>{20, 100}), 0);
+  // The old vertices but the corner, and two crossings beside it.
+  EXPECT_EQ(after.size(), before.size() + 1);
+  for (const auto& p : before)
+    if (p != std::pair<double, double>{20, 100}) {
+      EXPECT_EQ(std::count(after.begin(), after.end(), p), 1);
+    }
+  EXPECT_GT(area(after), area(before));
+  EXPECT_LT(area(after), area(before) + 1.0);
+  EXPECT_EQ(test::reopen_saved(home_, result).status, 0);
+}
+
 // A base surface (flat at 100 over 0..100, points every 10, its TIN) and an
 // embankment surface "Damm" whose first line is a closed boundary 5 above
 // it, every vertex with the angle pair (0.5, 45 degrees): cut slopes of
