@@ -41,7 +41,7 @@ import sys
 import tempfile
 
 VALUES = ["", "abc", "5abc", "0", "-1", "1e308", "-1e308", "1e-9", "nan", "inf"]
-TIME_LIMIT = 60  # seconds per run
+TIME_LIMIT = 30  # seconds per run (a run takes a few)
 MEMORY_LIMIT = 4 << 30  # bytes of address space per run
 HUGE = 1e100
 
