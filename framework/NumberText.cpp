@@ -39,8 +39,11 @@ bool readDecimals(const char* text, int decimals, double& value) {
   if (plain && typedDecimals <= static_cast<std::size_t>(decimals)) {
     value = number;
   } else {
+    // A number so large that it has no decimals left to cut stays as it is
+    // (scaled, it would not be finite).
     const double scale = std::pow(10.0, decimals);
-    value = std::floor(number * scale) / scale;
+    const double scaled = number * scale;
+    value = std::isfinite(scaled) ? std::floor(scaled) / scale : number;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,9 @@ bool scanDouble(std::string_view text, double& out) {
   } else if (ec != std::errc()) {
     return false;
   }
+  // "nan", "inf" and numbers beyond a double are no value any setting can
+  // mean: they are not read, and the setting keeps what it had.
+  if (!std::isfinite(value)) return false;
   out = negative ? -value : value;
   return true;
 }

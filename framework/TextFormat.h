@@ -13,6 +13,7 @@ namespace ov::fw {
 // are skipped, a sign is allowed, reading stops at the first character that
 // does not belong to the number. False, with out untouched, when no number
 // starts the text. "%u" takes a negative number modulo 2^32 as scanf does.
+// A real that is not finite ("nan", "inf", "1e999") is no number here.
 bool scanInt(std::string_view text, std::int32_t& out);
 bool scanUInt(std::string_view text, std::uint32_t& out);
 bool scanDouble(std::string_view text, double& out);

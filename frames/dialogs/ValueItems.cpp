@@ -113,7 +113,10 @@ bool COVAcadScaleItem::ParseScale(const std::string& text, double& ratio) {
   double left = 0, right = 0;
   scalePart(trimBlanks(text.substr(0, separator)), left);
   scalePart(trimBlanks(text.substr(separator + 1)), right);
-  if (left < 0.00001 || right < 0.00001) return false;
+  // Each side from 0.00001 to ten million: a larger one would put the
+  // frame's corners beyond any drawing's coordinates.
+  constexpr double kLeast = 0.00001, kMost = 1e7;
+  if (left < kLeast || right < kLeast || left > kMost || right > kMost) return false;
   ratio = left / right;
   return true;
 }

@@ -14,21 +14,23 @@ TEST(NumberText, DecimalsUpToTheLimitStayAsTypedFurtherOnesAreCut) {
     bool read;
     double value;
   } const cases[] = {
-      {"1.001", true, 1.001},       // floor(1.001 * 1000) would give 1.000
-      {"  2.34567m", true, 2.345},  // blanks before, letters after
-      {"99.999", true, 99.999},     //
-      {"0.0019", true, 0.001},      //
-      {"-2.5", true, -2.5},         // the sign is the caller's business
-      {"1e-4", true, 0.0},          // not written plainly: cut
-      {"m2", false, 7.0},           // no number: the value stays
-      {"", false, 7.0},             //
-      {"0x10", true, 0.0},          // decimal only: the 0 before the letter
-      {"+4.5", true, 4.5},          //
-      {"+-1", false, 7.0},          // one sign at most
-      {"--1", false, 7.0},          //
-      {"inf", false, 7.0},          // no finite number
-      {"nan", false, 7.0},          //
-      {"1e999", false, 7.0},        //
+      {"1.001", true, 1.001},        // floor(1.001 * 1000) would give 1.000
+      {"  2.34567m", true, 2.345},   // blanks before, letters after
+      {"99.999", true, 99.999},      //
+      {"0.0019", true, 0.001},       //
+      {"-2.5", true, -2.5},          // the sign is the caller's business
+      {"1e-4", true, 0.0},           // not written plainly: cut
+      {"m2", false, 7.0},            // no number: the value stays
+      {"", false, 7.0},              //
+      {"0x10", true, 0.0},           // decimal only: the 0 before the letter
+      {"+4.5", true, 4.5},           //
+      {"+-1", false, 7.0},           // one sign at most
+      {"--1", false, 7.0},           //
+      {"inf", false, 7.0},           // no finite number
+      {"nan", false, 7.0},           //
+      {"1e999", false, 7.0},         //
+      {"1e308", true, 1e308},        // too large for decimals to matter: cut nothing
+      {"-1.5e306", true, -1.5e306},  //
   };
   for (const Case& c : cases) {
     double value = 7.0;

@@ -45,10 +45,19 @@ TEST(TextFormat, RealsReadLikeScanf) {
     bool read;
     double value;
   } const cases[] = {
-      {"0.5", true, 0.5}, {" -2.25e2x", true, -225},
-      {".5", true, 0.5},  {"+3", true, 3},
-      {"1,5", true, 1},   {"abc", false, -1},
-      {"", false, -1},    {"1e999", true, std::numeric_limits<double>::infinity()},
+      {"0.5", true, 0.5},
+      {" -2.25e2x", true, -225},
+      {".5", true, 0.5},
+      {"+3", true, 3},
+      {"1,5", true, 1},
+      {"abc", false, -1},
+      {"", false, -1},
+      // Settings hold no value that is not finite: the setting keeps its own.
+      {"1e999", false, -1},
+      {"-1e999", false, -1},
+      {"nan", false, -1},
+      {"inf", false, -1},
+      {"-infinity", false, -1},
   };
   for (const Case& c : cases) {
     double value = -1;

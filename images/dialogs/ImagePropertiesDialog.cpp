@@ -1,7 +1,9 @@
 #include "images/dialogs/ImagePropertiesDialog.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "images/ImageHelp.h"
 #include "images/ImageTexts.h"
@@ -104,13 +106,34 @@ BOOL CVexOIPDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CDialog::OnCommand(wParam, lParam);
 }
 
+namespace {
+
+// The image editor takes PostScript plots at no more than this many pixels
+// per inch.
+constexpr double kMostPixelsPerInch = 65536.0;
+
+// The resolution field's text as a number: the whole text (blanks around
+// it allowed), finite; false for anything else ("5abc", "1,5", "inf").
+bool readResolution(const std::string& text, double& value) {
+  const char* start = text.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(start, &end);
+  if (end == start || text.find_first_of("xXnN") != std::string::npos) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != '\0' || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace
+
 void CVexOIPDialog::unitChanged() {
   const int selection = static_cast<CComboBox*>(GetDlgItem(kUnit))->GetCurSel();
   if (selection == unitSelection_) return;
   CString field;
   GetDlgItemText(kResolution, field);
-  const double value = std::strtod(field.str().c_str(), nullptr);
-  if (value >= 0) {
+  double value = -1.0;
+  if (readResolution(field.str(), value) && value >= 0) {
     const double converted = unitSelection_ == 0 ? value / 2.54 : value * 2.54;
     SetDlgItemText(kResolution, formatResolution(converted).c_str());
   }
@@ -120,8 +143,12 @@ void CVexOIPDialog::unitChanged() {
 void CVexOIPDialog::OnOK() {
   CString field;
   GetDlgItemText(kResolution, field);
-  const double value = std::strtod(field.str().c_str(), nullptr);
-  if (!(value > 0)) {
+  double value = 0.0;
+  const bool perCm = static_cast<CComboBox*>(GetDlgItem(kUnit))->GetCurSel() == 1;
+  // A text that is no number, and a resolution beyond what the image editor
+  // takes, are refused like one that is not positive.
+  if (!readResolution(field.str(), value) || !(value > 0) ||
+      value > (perCm ? kMostPixelsPerInch / 2.54 : kMostPixelsPerInch)) {
     texts_.plainBox(GetSafeHwnd(),
                     texts_.message("PsResolutionNotValid", "Resolution must be a positive number."));
     return;

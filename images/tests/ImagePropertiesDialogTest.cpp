@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "images/ImageTexts.h"
 #include "images/PictureMakerSettings.h"
 #include "images/run/RasterDrawing.h"
@@ -60,6 +63,40 @@ TEST_F(ImagePropertiesDialogTest, UnitSwitchRefusalAndTheRecord) {
   bool shown = false;
   ASSERT_TRUE(getImageFrameVariable(shown));
   EXPECT_TRUE(shown);
+}
+
+// Text that is no resolution is refused like one that is not positive: a
+// rest after the number, no number, one that is not finite or more than the
+// image editor takes (65536 pixels per inch); the record keeps its own.
+TEST_F(ImagePropertiesDialogTest, ResolutionsNoPlotCanHaveAreRefused) {
+  struct Case {
+    const char* unit;
+    const char* text;
+  } const cases[] = {{"Pixel/inch", ""},      {"Pixel/inch", "abc"},   {"Pixel/inch", "5abc"},
+                     {"Pixel/inch", "1,5"},   {"Pixel/inch", "nan"},   {"Pixel/inch", "inf"},
+                     {"Pixel/inch", "1e400"}, {"Pixel/inch", "1e308"}, {"Pixel/inch", "65537"},
+                     {"Pixel/cm", "25802"},   {"Pixel/inch", "-1"},    {"Pixel/inch", "0x20"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.unit) + " \"" + c.text + "\"");
+    transcript().clear();
+    settings_.resolution = 72;
+    settings_.resolutionUnit = ResolutionUnit::PixelPerInch;
+    ScopedScriptedDriver driver;
+    driver->set("unit", c.unit).set("resolution", c.text).click("12041").box(kIdOk).click("12042");
+    CVexOIPDialog dialog(texts_, settings_, "eps");
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Resolution must be a positive number."));
+    EXPECT_DOUBLE_EQ(settings_.resolution, 72);
+  }
+  // The largest the editor takes is taken, in either unit.
+  for (const char* unit : {"Pixel/inch", "Pixel/cm"}) {
+    ScopedScriptedDriver driver;
+    const char* most = std::string(unit) == "Pixel/cm" ? " 25801.5 " : "65536";
+    driver->set("unit", unit).set("resolution", most).click("12041");
+    CVexOIPDialog dialog(texts_, settings_, "eps");
+    EXPECT_EQ(dialog.DoModal(), IDOK) << unit;
+    EXPECT_DOUBLE_EQ(settings_.resolution, std::strtod(most, nullptr)) << unit;
+  }
 }
 
 TEST_F(ImagePropertiesDialogTest, RasterPlotsKeepTheResolutionAndCancelKeepsTheRecord) {

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "platform/win/CodePage.h"
@@ -24,38 +27,49 @@ std::string trimBlanks(const std::string& text) {
   return text.substr(b, e - b + 1);
 }
 
-// An integer with blanks around it and nothing else; false otherwise or
-// when it does not fit [minValue, maxValue].
-bool parseInteger(const std::string& text, long long minValue, long long maxValue, long long& value) {
+// What a number field's text gave.
+enum class NumberRead { Taken, Unreadable, BeyondType };
+
+// An integer with blanks around it and nothing else, inside [minValue,
+// maxValue] (the type's range).
+NumberRead parseInteger(const std::string& text, long long minValue, long long maxValue, long long& value) {
   const std::string t = trimBlanks(text);
-  if (t.empty()) return false;
+  if (t.empty()) return NumberRead::Unreadable;
   char* end = nullptr;
   errno = 0;
   const long long v = std::strtoll(t.c_str(), &end, 10);
-  if (*end != '\0' || errno == ERANGE || v < minValue || v > maxValue) return false;
+  if (end == t.c_str() || *end != '\0') return NumberRead::Unreadable;
+  if (errno == ERANGE || v < minValue || v > maxValue) return NumberRead::BeyondType;
   value = v;
-  return true;
+  return NumberRead::Taken;
 }
 
-bool parseUnsigned(const std::string& text, unsigned long long maxValue, unsigned long long& value) {
+NumberRead parseUnsigned(const std::string& text, unsigned long long maxValue, unsigned long long& value) {
   const std::string t = trimBlanks(text);
-  if (t.empty() || t[0] == '-') return false;
+  if (t.empty()) return NumberRead::Unreadable;
   char* end = nullptr;
   errno = 0;
   const unsigned long long v = std::strtoull(t.c_str(), &end, 10);
-  if (*end != '\0' || errno == ERANGE || v > maxValue) return false;
+  if (end == t.c_str() || *end != '\0') return NumberRead::Unreadable;
+  // strtoull takes "-1" as the largest value: a sign is beyond the type.
+  if (t[0] == '-' || errno == ERANGE || v > maxValue) return NumberRead::BeyondType;
   value = v;
-  return true;
+  return NumberRead::Taken;
 }
 
-bool parseReal(const std::string& text, double& value) {
+// A decimal number with blanks around it and nothing else. "nan" is no
+// number; "inf" and numbers too large for the type are beyond it; a number
+// too small to tell from zero is taken as the nearest the type holds.
+NumberRead parseReal(const std::string& text, double typeMax, double& value) {
   const std::string t = trimBlanks(text);
-  if (t.empty()) return false;
+  // Decimal notation only: no hexadecimal numbers.
+  if (t.empty() || t.find_first_of("xX") != std::string::npos) return NumberRead::Unreadable;
   char* end = nullptr;
   const double v = std::strtod(t.c_str(), &end);
-  if (end == t.c_str() || *end != '\0') return false;
+  if (end == t.c_str() || *end != '\0' || std::isnan(v)) return NumberRead::Unreadable;
+  if (!std::isfinite(v) || std::fabs(v) > typeMax) return NumberRead::BeyondType;
   value = v;
-  return true;
+  return NumberRead::Taken;
 }
 
 [[noreturn]] void refuse(CDataExchange* dx, const CString& message) {
@@ -63,47 +77,84 @@ bool parseReal(const std::string& text, double& value) {
   dx->Fail();
 }
 
-template <typename T>
-void exchangeSigned(CDataExchange* dx, int id, T& value, long long minValue, long long maxValue,
-                    const char* format) {
+CString integerRange(long long minValue, long long maxValue) {
+  CString message;
+  message.Format("Please enter an integer between %lld and %lld.", minValue, maxValue);
+  return message;
+}
+
+CString unsignedRange(unsigned long long minValue, unsigned long long maxValue) {
+  CString message;
+  message.Format("Please enter an integer between %llu and %llu.", minValue, maxValue);
+  return message;
+}
+
+CString realRange(double minValue, double maxValue, int digits) {
+  CString message;
+  message.Format("Please enter a number between %.*g and %.*g.", digits, minValue, digits, maxValue);
+  return message;
+}
+
+// One number field: shows the member's value, or takes the control's text
+// into it; a text it cannot take waits for the field's range check.
+template <typename V, typename T, typename Show, typename Read>
+void exchangeNumber(CDataExchange* dx, int id, T& value, Show show, Read read, const char* unreadable,
+                    const CString& beyondType) {
   const HWND control = dx->PrepareEditCtrl(id);
   if (!dx->m_bSaveAndValidate) {
-    CString text;
-    text.Format(format, static_cast<long long>(value));
-    setTextIfChanged(control, text);
+    setTextIfChanged(control, show(value));
     return;
   }
-  long long v = 0;
-  if (!parseInteger(controlText(control), minValue, maxValue, v)) refuse(dx, "Please enter an integer.");
-  value = static_cast<T>(v);
+  V v{};
+  switch (read(controlText(control), v)) {
+    case NumberRead::Taken:
+      value = static_cast<T>(v);
+      return;
+    case NumberRead::Unreadable:
+      return dx->DeferRefusal(unreadable);
+    case NumberRead::BeyondType:
+      return dx->DeferRefusal(beyondType);
+  }
+}
+
+template <typename T>
+void exchangeSigned(CDataExchange* dx, int id, T& value, long long minValue, long long maxValue) {
+  exchangeNumber<long long>(
+      dx, id, value,
+      [](T v) {
+        CString text;
+        text.Format("%lld", static_cast<long long>(v));
+        return text;
+      },
+      [=](const std::string& text, long long& v) { return parseInteger(text, minValue, maxValue, v); },
+      "Please enter an integer.", integerRange(minValue, maxValue));
 }
 
 template <typename T>
 void exchangeUnsigned(CDataExchange* dx, int id, T& value, unsigned long long maxValue, const char* message) {
-  const HWND control = dx->PrepareEditCtrl(id);
-  if (!dx->m_bSaveAndValidate) {
-    CString text;
-    text.Format("%llu", static_cast<unsigned long long>(value));
-    setTextIfChanged(control, text);
-    return;
-  }
-  unsigned long long v = 0;
-  if (!parseUnsigned(controlText(control), maxValue, v)) refuse(dx, message);
-  value = static_cast<T>(v);
+  exchangeNumber<unsigned long long>(
+      dx, id, value,
+      [](T v) {
+        CString text;
+        text.Format("%llu", static_cast<unsigned long long>(v));
+        return text;
+      },
+      [=](const std::string& text, unsigned long long& v) { return parseUnsigned(text, maxValue, v); },
+      message, unsignedRange(0, maxValue));
 }
 
 template <typename T>
 void exchangeReal(CDataExchange* dx, int id, T& value, int digits) {
-  const HWND control = dx->PrepareEditCtrl(id);
-  if (!dx->m_bSaveAndValidate) {
-    CString text;
-    text.Format("%.*g", digits, static_cast<double>(value));
-    setTextIfChanged(control, text);
-    return;
-  }
-  double v = 0;
-  if (!parseReal(controlText(control), v)) refuse(dx, "Please enter a number.");
-  value = static_cast<T>(v);
+  constexpr double typeMax = static_cast<double>(std::numeric_limits<T>::max());
+  exchangeNumber<double>(
+      dx, id, value,
+      [digits](T v) {
+        CString text;
+        text.Format("%.*g", digits, static_cast<double>(v));
+        return text;
+      },
+      [](const std::string& text, double& v) { return parseReal(text, typeMax, v); },
+      "Please enter a number.", realRange(-typeMax, typeMax, digits));
 }
 
 bool isRadioButton(HWND hwnd) {
@@ -112,29 +163,26 @@ bool isRadioButton(HWND hwnd) {
   return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
 }
 
+// A range check refuses a deferred text of its field, or a value outside
+// the range, naming the range.
 template <typename T>
 void checkSignedRange(CDataExchange* dx, T value, T minValue, T maxValue) {
-  if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
-  CString message;
-  message.Format("Please enter an integer between %lld and %lld.", static_cast<long long>(minValue),
-                 static_cast<long long>(maxValue));
-  refuse(dx, message);
+  if (!dx->m_bSaveAndValidate) return;
+  if (!dx->HasDeferredRefusal() && value >= minValue && value <= maxValue) return;
+  refuse(dx, integerRange(minValue, maxValue));
 }
 
 template <typename T>
 void checkUnsignedRange(CDataExchange* dx, T value, T minValue, T maxValue) {
-  if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
-  CString message;
-  message.Format("Please enter an integer between %llu and %llu.", static_cast<unsigned long long>(minValue),
-                 static_cast<unsigned long long>(maxValue));
-  refuse(dx, message);
+  if (!dx->m_bSaveAndValidate) return;
+  if (!dx->HasDeferredRefusal() && value >= minValue && value <= maxValue) return;
+  refuse(dx, unsignedRange(minValue, maxValue));
 }
 
 void checkRealRange(CDataExchange* dx, double value, double minValue, double maxValue, int digits) {
-  if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
-  CString message;
-  message.Format("Please enter a number between %.*g and %.*g.", digits, minValue, digits, maxValue);
-  refuse(dx, message);
+  if (!dx->m_bSaveAndValidate) return;
+  if (!dx->HasDeferredRefusal() && value >= minValue && value <= maxValue) return;
+  refuse(dx, realRange(minValue, maxValue, digits));
 }
 
 }  // namespace
@@ -143,6 +191,7 @@ CDataExchange::CDataExchange(CWnd* dialog, BOOL saveAndValidate)
     : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
 
 HWND CDataExchange::PrepareCtrl(int id) {
+  RefuseDeferred();
   const HWND control = ::GetDlgItem(m_pDlgWnd->m_hWnd, id);
   m_idLastControl = control;
   m_bEditLastControl = FALSE;
@@ -163,6 +212,17 @@ void CDataExchange::Fail() {
   AfxThrowUserException();
 }
 
+void CDataExchange::DeferRefusal(const CString& message) {
+  m_bRefusalPending = TRUE;
+  m_refusalMessage = message;
+}
+
+void CDataExchange::RefuseDeferred() {
+  if (!m_bRefusalPending) return;
+  m_bRefusalPending = FALSE;
+  refuse(this, m_refusalMessage);
+}
+
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
   const HWND control = dx->PrepareEditCtrl(id);
   if (dx->m_bSaveAndValidate)
@@ -171,15 +231,10 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
     setTextIfChanged(control, value);
 }
 
-void DDX_Text(CDataExchange* dx, int id, int& value) {
-  exchangeSigned(dx, id, value, -2147483648LL, 2147483647LL, "%lld");
-}
-void DDX_Text(CDataExchange* dx, int id, long& value) {
-  exchangeSigned(dx, id, value, -2147483648LL, 2147483647LL, "%lld");
-}
-void DDX_Text(CDataExchange* dx, int id, short& value) {
-  exchangeSigned(dx, id, value, -32768, 32767, "%lld");
-}
+void DDX_Text(CDataExchange* dx, int id, int& value) { exchangeSigned(dx, id, value, INT_MIN, INT_MAX); }
+// A long holds 32 bits on the platform the dialogs were made for.
+void DDX_Text(CDataExchange* dx, int id, long& value) { exchangeSigned(dx, id, value, INT_MIN, INT_MAX); }
+void DDX_Text(CDataExchange* dx, int id, short& value) { exchangeSigned(dx, id, value, SHRT_MIN, SHRT_MAX); }
 void DDX_Text(CDataExchange* dx, int id, UINT& value) {
   exchangeUnsigned(dx, id, value, 0xFFFFFFFFULL, "Please enter a positive integer.");
 }
@@ -340,6 +395,7 @@ BOOL CWnd::UpdateData(BOOL save) {
   CDataExchange dx(this, save);
   try {
     DoDataExchange(&dx);
+    dx.RefuseDeferred();
   } catch (const CUserException&) {
     return FALSE;
   }

@@ -4,10 +4,13 @@
 // edit gets its text selected) and stops the exchange: UpdateData returns
 // FALSE and the dialog stays open.
 //
-// Numbers are read as the class library reads them: blanks around the
-// number are allowed, anything else makes the text refused ("Please enter an
-// integer.", "Please enter a number."); doubles are shown with 15 significant
-// digits ("%.15g"), floats with 6.
+// Numbers are read whole: blanks around the number are allowed; empty text,
+// text with anything else in it, "nan", "inf" and numbers the member's type
+// cannot hold are refused. When a range check of the same field follows
+// (DDV_MinMax*), the refusal names that range; otherwise it names the type's
+// range for a number beyond it, or just the kind of number wanted ("Please
+// enter an integer.", "Please enter a number."). Doubles are shown with 15
+// significant digits ("%.15g"), floats with 6.
 #pragma once
 
 #include "platform/mfc/Window.h"
@@ -25,8 +28,19 @@ class CDataExchange {
   // Focus to the last prepared control, then throws CUserException.
   [[noreturn]] void Fail();
 
+  // A number field's text that cannot be taken: the refusal waits for the
+  // field's range check, which names the range instead; anything else that
+  // comes first (another field, the end of the exchange) refuses it with
+  // this message.
+  void DeferRefusal(const CString& message);
+  bool HasDeferredRefusal() const { return m_bRefusalPending; }
+  // Refuses the deferred text, if any, with its own message.
+  void RefuseDeferred();
+
   HWND m_idLastControl = nullptr;
   BOOL m_bEditLastControl = FALSE;
+  BOOL m_bRefusalPending = FALSE;
+  CString m_refusalMessage;
 };
 
 void DDX_Text(CDataExchange* dx, int id, CString& value);

@@ -1,5 +1,8 @@
 #include "terrain/analysis/ClassListEditor.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "platform/mfc/ListCtrl.h"
 #include "terrain/exchange/colortable/ColorSeries.h"
 #include "terrain/host/DialogText.h"
@@ -7,6 +10,19 @@
 #include "terrain/host/SystemCalls.h"
 
 namespace ov::terrain {
+
+namespace {
+
+// The rows read their value as far as it is a number; one that reads as no
+// finite number ("inf", "nan", "1e999") would make a row no drawing or
+// settings file can hold.
+bool reads_as_infinite(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return end != text.c_str() && !std::isfinite(value);
+}
+
+}  // namespace
 
 bool ClassListEditor::init(const char* value_column, int value_width, int colour_width) {
   const bool made = create_colour_controls(&dialog_, palette_, sample_);
@@ -40,6 +56,10 @@ bool ClassListEditor::command(int id, int code, ClassRows* rows) {
     if (on_row) rows->remove(static_cast<std::size_t>(row));
   } else if (rows && (id == kAdd || on_row)) {
     const std::string value = item_text(&dialog_, kValue);
+    if (reads_as_infinite(value)) {
+      message_box(kValueNotFiniteMessage, nullptr, MB_OK);
+      return true;
+    }
     int colour = rows->star_colour();
     if (rows->colour_needed(value, id == kAdd) &&
         !read_typed_colour(item_text(&dialog_, kColour), rows->star_colour(), colour)) {

@@ -235,9 +235,15 @@ CExpo3dDlg::CExpo3dDlg(std::vector<ExpoColorSeries>& list, CWnd* parent)
 
 void CExpo3dDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
+  // The angle between a face's normal and the direction is 0 to 180
+  // degrees: the classes spread over a positive part of it. The direction
+  // turns once around (either way) and up or down at most to the vertical.
   DDX_Text(dx, kRange, range);
+  DDV_MinMaxDouble(dx, range, 0.01, 180.0);
   DDX_Text(dx, kAzimuth, azimuth);
+  DDV_MinMaxDouble(dx, azimuth, -360.0, 360.0);
   DDX_Text(dx, kElevation, elevation);
+  DDV_MinMaxDouble(dx, elevation, -90.0, 90.0);
   DDX_Radio(dx, kNorth, mode_radio);
 }
 

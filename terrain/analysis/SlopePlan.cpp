@@ -158,6 +158,10 @@ void CGflDialog::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   DDX_Radio(dx, kArrows, mode_radio);
   DDX_Text(dx, kArrowSize, arrow_size);
+  // The arrows' block is scaled by the size: when arrows are drawn, one so
+  // large (either way) that the arrows leave any drawing is refused; one
+  // that is not positive draws size 1.
+  if (mode_radio == 0) DDV_MinMaxDouble(dx, arrow_size, -1e6, 1e6);
 }
 
 BOOL CGflDialog::OnInitDialog() {

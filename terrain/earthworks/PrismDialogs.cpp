@@ -85,6 +85,9 @@ BOOL CPrismaDialog::OnInitDialog() {
 void CPrismaDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Radio(dx, kKindSurface, kind_);
   DDX_Text(dx, kHorizon, values.horizon);
+  // A horizon so far off that the volumes above or below it are no longer
+  // finite is no height a surface is compared with.
+  DDV_MinMaxDouble(dx, values.horizon, -1e6, 1e6);
   DDX_Check(dx, kWriteFile, write_file_);
   DDX_Text(dx, kFileName, file_name_);
   DDX_Check(dx, kShowDialog, show_dialog_);

@@ -22,7 +22,10 @@ bool number_in_range(const CWnd* dialog, int id, double low, double high, double
   char* end = nullptr;
   const std::string text = item_text(dialog, id);
   const double v = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || !(v >= low && v <= high)) {
+  // The whole text is the number: a rest that would be dropped ("5abc",
+  // "1,5") makes it none.
+  while (*end == ' ' || *end == '\t') ++end;
+  if (end == text.c_str() || *end != '\0' || !(v >= low && v <= high)) {
     tell(format_text("Bitte geben Sie eine Zahl zwischen %g und %g ein.", low, high), kCaption);
     return false;
   }

@@ -417,6 +417,7 @@ int acdbEntMod(const resbuf* ent) {
     dry.dryRun = true;
     if (!table->read(*trial, parts.body, dry)) return RTERROR;
     if (parts.hasXData && trial->ovSetXData(parts.xdata, true) != Acad::eOk) return RTERROR;
+    if (ov::db::firstNonFiniteGroup(*trial) >= 0) return RTERROR;
   }
   std::unique_ptr<AcDbObject> copy(current->ovCopy());
   FieldContext ctx;

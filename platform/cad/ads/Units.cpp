@@ -244,7 +244,8 @@ bool readDistance(std::string_view text, double& value) {
     return false;
   }
   c.skipBlanks();
-  if (!c.atEnd()) return false;
+  // Feet beyond a double's range once they are inches are no distance.
+  if (!c.atEnd() || !std::isfinite(result)) return false;
   value = negative ? -result : result;
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/cad/db/CurvePath.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/WorldDraw.h"
 
@@ -71,17 +72,20 @@ AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, do
 AcGePoint3d AcDbCircle::center() const { return ov::db::ocsToWcs(ocsCenter_, normal_); }
 
 Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   ocsCenter_ = ov::db::wcsToOcs(p, normal_);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbCircle::setRadius(double r) {
+  if (!ov::db::allFiniteInput(r)) return Acad::eInvalidInput;
   if (!(r > 0)) return Acad::eInvalidInput;
   radius_ = r;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& n) {
+  if (!ov::db::allFiniteInput(n)) return Acad::eInvalidInput;
   if (n.isZeroLength()) return Acad::eInvalidInput;
   const AcGePoint3d c = center();
   normal_ = n.normal();
@@ -90,6 +94,7 @@ Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& n) {
 }
 
 Acad::ErrorStatus AcDbCircle::setThickness(double t) {
+  if (!ov::db::allFiniteInput(t)) return Acad::eInvalidInput;
   thickness_ = t;
   return Acad::eOk;
 }
@@ -160,11 +165,13 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double r
       end_(normalizeAngle(endAngle)) {}
 
 Acad::ErrorStatus AcDbArc::setStartAngle(double a) {
+  if (!ov::db::allFiniteInput(a)) return Acad::eInvalidInput;
   start_ = normalizeAngle(a);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::setEndAngle(double a) {
+  if (!ov::db::allFiniteInput(a)) return Acad::eInvalidInput;
   end_ = normalizeAngle(a);
   return Acad::eOk;
 }

@@ -6,6 +6,7 @@
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/Text.h"
 
@@ -37,22 +38,26 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id) {
 AcGePoint3d AcDbBlockReference::position() const { return ov::db::ocsToWcs(ocsPosition_, normal_); }
 
 Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   ocsPosition_ = ov::db::wcsToOcs(p, normal_);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& s) {
+  if (!ov::db::allFiniteInput(s.sx, s.sy, s.sz)) return Acad::eInvalidInput;
   if (s.sx == 0 || s.sy == 0 || s.sz == 0) return Acad::eInvalidInput;
   scale_ = s;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockReference::setRotation(double angle) {
+  if (!ov::db::allFiniteInput(angle)) return Acad::eInvalidInput;
   rotation_ = angle;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& n) {
+  if (!ov::db::allFiniteInput(n)) return Acad::eInvalidInput;
   if (n.isZeroLength()) return Acad::eInvalidInput;
   const AcGePoint3d p = position();
   normal_ = n.normal();

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/cad/db/Entity.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/ObjectStub.h"
 #include "platform/cad/db/SymbolTables.h"
 
@@ -73,6 +74,7 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 
   AcGePoint3d origin() const { return origin_; }
   Acad::ErrorStatus setOrigin(const AcGePoint3d& p) {
+    if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
     origin_ = p;
     return Acad::eOk;
   }

@@ -9,6 +9,7 @@
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/EntityName.h"
 #include "platform/cad/db/Internal.h"
+#include "platform/cad/db/ObjectTags.h"
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/Transaction.h"
 #include "platform/cad/db/UndoLog.h"
@@ -196,6 +197,10 @@ Acad::ErrorStatus AcDbDatabase::ovAdd(AcDbObjectId& id, AcDbObject* obj, AcDbObj
   id = AcDbObjectId();
   if (!obj) return Acad::eNullObjectPointer;
   if (obj->ovStub()) return Acad::eAlreadyInDb;
+  // No drawing holds a coordinate, size or scale that is not finite; a file
+  // being read was checked as it was parsed.
+  if (!reading_ && AcDbEntity::cast(obj) && ov::db::firstNonFiniteGroup(*obj) >= 0)
+    return Acad::eInvalidInput;
   ObjectStub* stub = nullptr;
   const AcDbHandle wanted = obj->ovWantedHandle();
   if (!wanted.isNull()) {

@@ -5,6 +5,7 @@
 
 #include "platform/cad/db/CurvePath.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/Internal.h"
 
 OV_RX_DEFINE(AcDbEllipse, AcDbCurve, "ELLIPSE")
@@ -21,6 +22,8 @@ AcDbEllipse::AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNorm
 Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
                                    const AcGeVector3d& majorAxis, double radiusRatio, double startAngle,
                                    double endAngle) {
+  if (!ov::db::allFiniteInput(center, unitNormal, majorAxis, radiusRatio, startAngle, endAngle))
+    return Acad::eInvalidInput;
   if (unitNormal.isZeroLength() || majorAxis.isZeroLength() || !(radiusRatio > 0) ||
       radiusRatio > 1.0 + 1e-12)
     return Acad::eInvalidInput;
@@ -45,6 +48,7 @@ Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& center, const AcGeVector3d
 }
 
 Acad::ErrorStatus AcDbEllipse::setCenter(const AcGePoint3d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   center_ = p;
   return Acad::eOk;
 }
@@ -52,6 +56,7 @@ Acad::ErrorStatus AcDbEllipse::setCenter(const AcGePoint3d& p) {
 AcGeVector3d AcDbEllipse::minorAxis() const { return normal_.crossProduct(major_) * ratio_; }
 
 Acad::ErrorStatus AcDbEllipse::setRadiusRatio(double ratio) {
+  if (!ov::db::allFiniteInput(ratio)) return Acad::eInvalidInput;
   if (!(ratio > 0) || ratio > 1.0) return Acad::eInvalidInput;
   ratio_ = ratio;
   return Acad::eOk;
@@ -63,12 +68,14 @@ double AcDbEllipse::startAngle() const {
 double AcDbEllipse::endAngle() const { return std::atan2(ratio_ * std::sin(endParam_), std::cos(endParam_)); }
 
 Acad::ErrorStatus AcDbEllipse::setStartParam(double p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   startParam_ = p;
   if (endParam_ <= startParam_) endParam_ += 2 * std::numbers::pi;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEllipse::setEndParam(double p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   endParam_ = p;
   while (endParam_ <= startParam_) endParam_ += 2 * std::numbers::pi;
   return Acad::eOk;

@@ -8,6 +8,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Dictionary.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/SymbolTables.h"
 #include "platform/cad/db/WorldDraw.h"
@@ -117,6 +118,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId id, bool doSubents) {
 }
 
 Acad::ErrorStatus AcDbEntity::setLinetypeScale(double scale, bool doSubents) {
+  if (!ov::db::allFiniteInput(scale)) return Acad::eInvalidInput;
   if (!ov::db::isValidLinetypeScale(scale)) return Acad::eInvalidInput;
   ovSetRareScale(scale);
   unset_ &= ~8u;

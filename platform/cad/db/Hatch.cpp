@@ -8,6 +8,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Ellipse.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline.h"
@@ -156,12 +157,14 @@ bool edgesOf(const AcDbEntity* ent, const AcGeVector3d& normal, std::vector<AcDb
 }  // namespace
 
 Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& n) {
+  if (!ov::db::allFiniteInput(n)) return Acad::eInvalidInput;
   if (n.isZeroLength()) return Acad::eInvalidInput;
   normal_ = n.normal();
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbHatch::setElevation(double e) {
+  if (!ov::db::allFiniteInput(e)) return Acad::eInvalidInput;
   elevation_ = e;
   return Acad::eOk;
 }
@@ -176,17 +179,20 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const char* name)
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) {
+  if (!ov::db::allFiniteInput(angle)) return Acad::eInvalidInput;
   angle_ = angle;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternScale(double scale) {
+  if (!ov::db::allFiniteInput(scale)) return Acad::eInvalidInput;
   if (!(scale > 0)) return Acad::eInvalidInput;
   scale_ = scale;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbHatch::setPatternSpace(double spacing) {
+  if (!ov::db::allFiniteInput(spacing)) return Acad::eInvalidInput;
   if (!(spacing > 0)) return Acad::eInvalidInput;
   spacing_ = spacing;
   return Acad::eOk;
@@ -209,6 +215,7 @@ Acad::ErrorStatus AcDbHatch::setAssociative(bool on) {
 
 Acad::ErrorStatus AcDbHatch::appendLoop(int loopType, const std::vector<AcGePoint2d>& vertices,
                                         const std::vector<double>& bulges) {
+  if (!ov::db::allFiniteInput(vertices, bulges)) return Acad::eInvalidInput;
   if (vertices.size() < 2) return Acad::eInvalidInput;
   Loop loop;
   loop.type = loopType | kPolyline;

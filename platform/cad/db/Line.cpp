@@ -4,6 +4,7 @@
 
 #include "platform/cad/db/CurvePath.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/WorldDraw.h"
 
@@ -27,21 +28,25 @@ AcGeVector3d rightOf(const AcGeVector3d& dir, const AcGeVector3d& normal) {
 // ---- line ---------------------------------------------------------------------
 
 Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   start_ = p;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   end_ = p;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLine::setThickness(double t) {
+  if (!ov::db::allFiniteInput(t)) return Acad::eInvalidInput;
   thickness_ = t;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& n) {
+  if (!ov::db::allFiniteInput(n)) return Acad::eInvalidInput;
   if (n.isZeroLength()) return Acad::eInvalidInput;
   normal_ = n.normal();
   return Acad::eOk;

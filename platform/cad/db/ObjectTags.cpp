@@ -1,6 +1,7 @@
 #include "platform/cad/db/ObjectTags.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Internal.h"
@@ -95,6 +96,49 @@ void writeObjectTags(GroupSink& out, const AcDbObject& obj, const ClassTable* ta
     marked = true;
     return true;
   });
+}
+
+namespace {
+
+// Looks at the numbers of an object's groups only, and keeps the first
+// group code whose number is not finite.
+class NonFiniteFinder final : public GroupSink {
+ public:
+  int found = -1;
+  void marker(int) override {}
+  void string(int, std::string_view) override {}
+  void real(int code, double value) override { note(code, std::isfinite(value)); }
+  void integer(int, TagKind, std::int64_t) override {}
+  void point(int code, TagKind, double x, double y, double z) override {
+    note(code, std::isfinite(x) && std::isfinite(y) && std::isfinite(z));
+  }
+  void ref(int, AcDbObjectId) override {}
+  void handle(int, std::uint64_t) override {}
+  void binary(int, std::string_view) override {}
+  void tag(const Tag& t) override {
+    if (t.kind == TagKind::Real) real(t.code, t.x);
+    if (t.kind == TagKind::Point3d || t.kind == TagKind::Point2d) point(t.code, t.kind, t.x, t.y, t.z);
+  }
+
+ private:
+  void note(int code, bool finite) {
+    if (!finite && found < 0) found = code;
+  }
+};
+
+// The group codes that carry reals and points; the walk skips the others,
+// which would only be formatted to be thrown away.
+bool isNumberCode(int code) {
+  const TagKind kind = tagKindForCode(code);
+  return kind == TagKind::Real || kind == TagKind::Point3d || kind == TagKind::Point2d;
+}
+
+}  // namespace
+
+int firstNonFiniteGroup(const AcDbObject& obj) {
+  NonFiniteFinder finder;
+  writeObjectTags(finder, obj, tableFor(obj), TagTarget::File, nullptr, isNumberCode);
+  return finder.found;
 }
 
 bool fieldGroupTags(const AcDbObject& obj, int code, TagList& out) {

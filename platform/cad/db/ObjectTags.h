@@ -45,6 +45,12 @@ void appendObjectTags(TagList& out, const AcDbObject& obj, TagTarget target,
 void writeObjectTags(GroupSink& out, const AcDbObject& obj, const ClassTable* table, TagTarget target,
                      const XDataSelection* xdata = nullptr, std::function<bool(int)> onlyCodes = nullptr);
 
+// The group code of the first number among the object's fields and
+// extended data that is not finite (NaN or infinite), or -1 when every one
+// is finite. No drawing can hold such a number: the database refuses an
+// entity that has one, and a save that meets one fails.
+int firstNonFiniteGroup(const AcDbObject& obj);
+
 // The tags of one group of an object's entity list, as objectTags gives them
 // (an optional field at its default gives none), read from the one simple
 // field of its class table that holds the group. False when the group is

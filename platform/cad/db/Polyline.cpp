@@ -7,6 +7,7 @@
 #include "platform/cad/db/Arc.h"
 #include "platform/cad/db/CurvePath.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/Line.h"
 #include "platform/cad/db/Polyline2d.h"
@@ -144,6 +145,7 @@ void setEnd(Seg2& s, const AcGePoint2d& p) {
 
 Acad::ErrorStatus AcDbPolyline::addVertexAt(unsigned index, const AcGePoint2d& point, double bulge,
                                             double startWidth, double endWidth) {
+  if (!ov::db::allFiniteInput(point, bulge, startWidth, endWidth)) return Acad::eInvalidInput;
   if (index > vertices_.size()) return Acad::eInvalidIndex;
   if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(bulge)) return Acad::eInvalidInput;
   Vertex v;
@@ -176,6 +178,7 @@ Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned index, AcGePoint3d& point) c
 }
 
 Acad::ErrorStatus AcDbPolyline::setPointAt(unsigned index, const AcGePoint2d& point) {
+  if (!ov::db::allFiniteInput(point)) return Acad::eInvalidInput;
   if (index >= vertices_.size()) return Acad::eInvalidIndex;
   vertices_[index].point = point;
   return Acad::eOk;
@@ -188,6 +191,7 @@ Acad::ErrorStatus AcDbPolyline::getBulgeAt(unsigned index, double& bulge) const 
 }
 
 Acad::ErrorStatus AcDbPolyline::setBulgeAt(unsigned index, double bulge) {
+  if (!ov::db::allFiniteInput(bulge)) return Acad::eInvalidInput;
   if (index >= vertices_.size()) return Acad::eInvalidIndex;
   vertices_[index].bulge = bulge;
   return Acad::eOk;
@@ -201,6 +205,7 @@ Acad::ErrorStatus AcDbPolyline::getWidthsAt(unsigned index, double& startWidth, 
 }
 
 Acad::ErrorStatus AcDbPolyline::setWidthsAt(unsigned index, double startWidth, double endWidth) {
+  if (!ov::db::allFiniteInput(startWidth, endWidth)) return Acad::eInvalidInput;
   if (index >= vertices_.size()) return Acad::eInvalidIndex;
   if (startWidth < 0 || endWidth < 0) return Acad::eNegativeValueNotAllowed;
   vertices_[index].startWidth = startWidth;
@@ -228,6 +233,7 @@ Acad::ErrorStatus AcDbPolyline::getConstantWidth(double& width) const {
 }
 
 Acad::ErrorStatus AcDbPolyline::setConstantWidth(double width) {
+  if (!ov::db::allFiniteInput(width)) return Acad::eInvalidInput;
   if (width < 0) return Acad::eNegativeValueNotAllowed;
   constWidth_ = width;
   for (Vertex& v : vertices_) v.startWidth = v.endWidth = width;
@@ -235,6 +241,7 @@ Acad::ErrorStatus AcDbPolyline::setConstantWidth(double width) {
 }
 
 Acad::ErrorStatus AcDbPolyline::setNormal(const AcGeVector3d& n) {
+  if (!ov::db::allFiniteInput(n)) return Acad::eInvalidInput;
   if (n.isZeroLength()) return Acad::eInvalidInput;
   normal_ = n.normal();
   return Acad::eOk;

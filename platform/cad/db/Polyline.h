@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/cad/db/Curve.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/ge/Point2d.h"
 
 class AcDb2dPolyline;
@@ -45,6 +46,7 @@ class AcDbPolyline : public AcDbCurve {
   void setElevation(double elevation) { elevation_ = elevation; }
   double thickness() const { return thickness_; }
   Acad::ErrorStatus setThickness(double t) {
+    if (!ov::db::allFiniteInput(t)) return Acad::eInvalidInput;
     thickness_ = t;
     return Acad::eOk;
   }

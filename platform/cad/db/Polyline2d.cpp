@@ -6,6 +6,7 @@
 #include "platform/cad/db/CurvePath.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/Line.h"
 
@@ -296,11 +297,13 @@ Acad::ErrorStatus AcDb2dPolyline::makeOpen() {
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setElevation(double e) {
+  if (!ov::db::allFiniteInput(e)) return Acad::eInvalidInput;
   elevation_ = e;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb2dPolyline::setNormal(const AcGeVector3d& n) {
+  if (!ov::db::allFiniteInput(n)) return Acad::eInvalidInput;
   if (n.isZeroLength()) return Acad::eInvalidInput;
   normal_ = n.normal();
   return Acad::eOk;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/cad/db/Curve.h"
+#include "platform/cad/db/FiniteInput.h"
 
 class AcDbVertex;
 class AcDbObjectIterator;
@@ -214,6 +215,7 @@ class AcDbVertex : public AcDbEntity {
   // The position as the file holds it (OCS for 2D vertices, WCS else).
   AcGePoint3d position() const { return position_; }
   Acad::ErrorStatus setPosition(const AcGePoint3d& p) {
+    if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
     position_ = p;
     return Acad::eOk;
   }
@@ -241,22 +243,26 @@ class AcDb2dVertex : public AcDbVertex {
   AcDb::Vertex2dType vertexType() const;
   double bulge() const { return bulge_; }
   Acad::ErrorStatus setBulge(double b) {
+    if (!ov::db::allFiniteInput(b)) return Acad::eInvalidInput;
     bulge_ = b;
     return Acad::eOk;
   }
   double startWidth() const { return startWidth_; }
   double endWidth() const { return endWidth_; }
   Acad::ErrorStatus setStartWidth(double w) {
+    if (!ov::db::allFiniteInput(w)) return Acad::eInvalidInput;
     startWidth_ = w;
     return Acad::eOk;
   }
   Acad::ErrorStatus setEndWidth(double w) {
+    if (!ov::db::allFiniteInput(w)) return Acad::eInvalidInput;
     endWidth_ = w;
     return Acad::eOk;
   }
   double tangent() const { return tangent_; }
   bool isTangentUsed() const { return (flags_ & 2) != 0; }
   Acad::ErrorStatus setTangent(double tangent) {
+    if (!ov::db::allFiniteInput(tangent)) return Acad::eInvalidInput;
     tangent_ = tangent;
     return Acad::eOk;
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/Internal.h"
 
 OV_RX_DEFINE(AcDbPoint, AcDbEntity, "POINT")
@@ -43,16 +44,19 @@ AcDbPoint::Rare& AcDbPoint::rare() {
 }
 
 Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   position_ = p;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbPoint::setThickness(double t) {
+  if (!ov::db::allFiniteInput(t)) return Acad::eInvalidInput;
   if (rare_ || !isZero(t)) rare().thickness = t;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& n) {
+  if (!ov::db::allFiniteInput(n)) return Acad::eInvalidInput;
   if (n.isZeroLength()) return Acad::eInvalidInput;
   const AcGeVector3d unit = n.normal();
   if (rare_ || !isDefaultNormal(unit)) rare().normal = unit;
@@ -60,6 +64,7 @@ Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& n) {
 }
 
 Acad::ErrorStatus AcDbPoint::setEcsRotation(double a) {
+  if (!ov::db::allFiniteInput(a)) return Acad::eInvalidInput;
   if (rare_ || !isZero(a)) rare().ecsRotation = a;
   return Acad::eOk;
 }
@@ -129,6 +134,7 @@ AcDbFace::AcDbFace(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint
     : AcDbFace(p0, p1, p2, p2, e0, e1, e2, e3) {}
 
 Acad::ErrorStatus AcDbFace::setVertexAt(int index, const AcGePoint3d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   if (index < 0 || index > 3) return Acad::eInvalidIndex;
   v_[index] = p;
   return Acad::eOk;
@@ -226,12 +232,14 @@ Acad::ErrorStatus AcDbTrace::getPointAt(int index, AcGePoint3d& p) const {
 }
 
 Acad::ErrorStatus AcDbTrace::setPointAt(int index, const AcGePoint3d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   if (index < 0 || index > 3) return Acad::eInvalidIndex;
   ocs_[index] = ov::db::wcsToOcs(p, normal_);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbTrace::setNormal(const AcGeVector3d& n) {
+  if (!ov::db::allFiniteInput(n)) return Acad::eInvalidInput;
   if (n.isZeroLength()) return Acad::eInvalidInput;
   AcGePoint3d w[4];
   for (int i = 0; i < 4; ++i) w[i] = ov::db::ocsToWcs(ocs_[i], normal_);

@@ -5,6 +5,7 @@
 
 #include "platform/cad/db/CurvePath.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/Internal.h"
 
 OV_RX_DEFINE(AcDbSpline, AcDbCurve, "SPLINE")
@@ -119,6 +120,7 @@ Acad::ErrorStatus AcDbSpline::getFitPointAt(int index, AcGePoint3d& point) const
 
 Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
                                          const AcGeVector3d& startTangent, const AcGeVector3d& endTangent) {
+  if (!ov::db::allFiniteInput(fitPoints, fitTolerance, startTangent, endTangent)) return Acad::eInvalidInput;
   if (fitPoints.size() < 2 || degree < 1 || degree > 11) return Acad::eInvalidInput;
   fit_ = fitPoints;
   degree_ = degree;
@@ -138,6 +140,7 @@ Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, bool rational, bool close
                                            const AcGePoint3dArray& controlPoints,
                                            const std::vector<double>& knots,
                                            const std::vector<double>& weights) {
+  if (!ov::db::allFiniteInput(controlPoints, knots, weights)) return Acad::eInvalidInput;
   if (degree < 1 || controlPoints.size() < static_cast<std::size_t>(degree + 1)) return Acad::eInvalidInput;
   if (!knots.empty() && knots.size() != controlPoints.size() + static_cast<std::size_t>(degree) + 1)
     return Acad::eInvalidInput;

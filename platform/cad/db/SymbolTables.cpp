@@ -6,6 +6,7 @@
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/Internal.h"
 
 OV_RX_DEFINE(AcDbSymbolTable, AcDbObject, "TABLE")
@@ -468,12 +469,14 @@ void AcDbLayerTableRecord::ovVisitReferences(const ov::db::ReferenceVisitor& vis
 }
 
 Acad::ErrorStatus AcDbTextStyleTableRecord::setTextSize(double size) {
+  if (!ov::db::allFiniteInput(size)) return Acad::eInvalidInput;
   if (size < 0) return Acad::eInvalidInput;
   textSize_ = size;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbTextStyleTableRecord::setXScale(double scale) {
+  if (!ov::db::allFiniteInput(scale)) return Acad::eInvalidInput;
   if (scale <= 0) return Acad::eInvalidInput;
   xScale_ = scale;
   return Acad::eOk;
@@ -484,6 +487,7 @@ double AcDbLinetypeTableRecord::dashLengthAt(int index) const {
 }
 
 Acad::ErrorStatus AcDbLinetypeTableRecord::setDashLengthAt(int index, double length) {
+  if (!ov::db::allFiniteInput(length)) return Acad::eInvalidInput;
   if (index < 0 || index >= numDashes()) return Acad::eInvalidIndex;
   dashes_[static_cast<std::size_t>(index)] = length;
   return Acad::eOk;

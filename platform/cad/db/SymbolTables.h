@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/cad/db/Color.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/KeyBound.h"
 #include "platform/cad/db/Object.h"
 #include "platform/cad/db/PositionIndex.h"
@@ -276,11 +277,13 @@ class AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus setXScale(double scale);
   double obliquingAngle() const { return oblique_; }
   Acad::ErrorStatus setObliquingAngle(double angle) {
+    if (!ov::db::allFiniteInput(angle)) return Acad::eInvalidInput;
     oblique_ = angle;
     return Acad::eOk;
   }
   double priorSize() const { return priorSize_; }
   Acad::ErrorStatus setPriorSize(double size) {
+    if (!ov::db::allFiniteInput(size)) return Acad::eInvalidInput;
     priorSize_ = size;
     return Acad::eOk;
   }
@@ -333,6 +336,7 @@ class AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus setDashLengthAt(int index, double length);
   double patternLength() const { return patternLength_; }
   Acad::ErrorStatus setPatternLength(double length) {
+    if (!ov::db::allFiniteInput(length)) return Acad::eInvalidInput;
     patternLength_ = length;
     return Acad::eOk;
   }

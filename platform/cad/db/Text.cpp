@@ -4,6 +4,7 @@
 
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/SymbolTables.h"
 
@@ -24,6 +25,7 @@ AcDbText::AcDbText(const AcGePoint3d& position, const char* text, AcDbObjectId s
 AcGePoint3d AcDbText::position() const { return ov::db::ocsToWcs(ocsPosition_, normal_); }
 
 Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   ocsPosition_ = ov::db::wcsToOcs(p, normal_);
   return Acad::eOk;
 }
@@ -31,6 +33,7 @@ Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& p) {
 AcGePoint3d AcDbText::alignmentPoint() const { return ov::db::ocsToWcs(ocsAlignment_, normal_); }
 
 Acad::ErrorStatus AcDbText::setAlignmentPoint(const AcGePoint3d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   ocsAlignment_ = ov::db::wcsToOcs(p, normal_);
   hasAlignment_ = true;
   return Acad::eOk;
@@ -43,23 +46,27 @@ Acad::ErrorStatus AcDbText::setTextString(const char* text) {
 }
 
 Acad::ErrorStatus AcDbText::setHeight(double h) {
+  if (!ov::db::allFiniteInput(h)) return Acad::eInvalidInput;
   if (!(h > 0)) return Acad::eInvalidInput;
   height_ = h;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbText::setRotation(double r) {
+  if (!ov::db::allFiniteInput(r)) return Acad::eInvalidInput;
   rotation_ = r;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbText::setWidthFactor(double f) {
+  if (!ov::db::allFiniteInput(f)) return Acad::eInvalidInput;
   if (!(f > 0)) return Acad::eInvalidInput;
   widthFactor_ = f;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbText::setOblique(double a) {
+  if (!ov::db::allFiniteInput(a)) return Acad::eInvalidInput;
   oblique_ = a;
   return Acad::eOk;
 }
@@ -83,6 +90,7 @@ Acad::ErrorStatus AcDbText::setVerticalMode(AcDb::TextVertMode mode) {
 }
 
 Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& n) {
+  if (!ov::db::allFiniteInput(n)) return Acad::eInvalidInput;
   if (n.isZeroLength()) return Acad::eInvalidInput;
   const AcGePoint3d p = position(), a = alignmentPoint();
   normal_ = n.normal();
@@ -92,6 +100,7 @@ Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& n) {
 }
 
 Acad::ErrorStatus AcDbText::setThickness(double t) {
+  if (!ov::db::allFiniteInput(t)) return Acad::eInvalidInput;
   thickness_ = t;
   return Acad::eOk;
 }
@@ -331,17 +340,20 @@ void AcDbAttribute::describe(ov::db::TableBuilder<AcDbAttribute>& t) {
 // ---- multi-line text -----------------------------------------------------------------
 
 Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   location_ = p;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& n) {
+  if (!ov::db::allFiniteInput(n)) return Acad::eInvalidInput;
   if (n.isZeroLength()) return Acad::eInvalidInput;
   normal_ = n.normal();
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbMText::setDirection(const AcGeVector3d& d) {
+  if (!ov::db::allFiniteInput(d)) return Acad::eInvalidInput;
   if (d.isZeroLength()) return Acad::eInvalidInput;
   direction_ = d.normal();
   return Acad::eOk;
@@ -354,17 +366,20 @@ double AcDbMText::rotation() const {
 }
 
 Acad::ErrorStatus AcDbMText::setRotation(double angle) {
+  if (!ov::db::allFiniteInput(angle)) return Acad::eInvalidInput;
   direction_ = ov::db::ocsDirToWcs(AcGeVector3d(std::cos(angle), std::sin(angle), 0), normal_);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbMText::setWidth(double w) {
+  if (!ov::db::allFiniteInput(w)) return Acad::eInvalidInput;
   if (w < 0) return Acad::eInvalidInput;
   width_ = w;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbMText::setTextHeight(double h) {
+  if (!ov::db::allFiniteInput(h)) return Acad::eInvalidInput;
   if (!(h > 0)) return Acad::eInvalidInput;
   height_ = h;
   return Acad::eOk;
@@ -389,6 +404,7 @@ Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId style) {
 }
 
 Acad::ErrorStatus AcDbMText::setLineSpacingFactor(double f) {
+  if (!ov::db::allFiniteInput(f)) return Acad::eInvalidInput;
   if (f < 0.25 || f > 4.0) return Acad::eInvalidInput;
   spacingFactor_ = f;
   return Acad::eOk;

@@ -5,6 +5,7 @@
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/FieldTable.h"
+#include "platform/cad/db/FiniteInput.h"
 #include "platform/cad/db/Internal.h"
 #include "platform/cad/db/WorldDraw.h"
 
@@ -13,45 +14,53 @@ OV_RX_DEFINE(AcDbViewport, AcDbEntity, "VIEWPORT")
 using ov::db::peek;
 
 Acad::ErrorStatus AcDbViewport::setCenterPoint(const AcGePoint3d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   center_ = p;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbViewport::setWidth(double w) {
+  if (!ov::db::allFiniteInput(w)) return Acad::eInvalidInput;
   if (!(w > 0)) return Acad::eInvalidInput;
   width_ = w;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbViewport::setHeight(double h) {
+  if (!ov::db::allFiniteInput(h)) return Acad::eInvalidInput;
   if (!(h > 0)) return Acad::eInvalidInput;
   height_ = h;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbViewport::setViewCenter(const AcGePoint2d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   viewCenter_.set(p.x, p.y, 0);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbViewport::setViewHeight(double h) {
+  if (!ov::db::allFiniteInput(h)) return Acad::eInvalidInput;
   if (!(h > 0)) return Acad::eInvalidInput;
   viewHeight_ = h;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbViewport::setViewTarget(const AcGePoint3d& p) {
+  if (!ov::db::allFiniteInput(p)) return Acad::eInvalidInput;
   target_ = p;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbViewport::setViewDirection(const AcGeVector3d& v) {
+  if (!ov::db::allFiniteInput(v)) return Acad::eInvalidInput;
   if (v.isZeroLength()) return Acad::eInvalidInput;
   direction_ = v;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbViewport::setTwistAngle(double a) {
+  if (!ov::db::allFiniteInput(a)) return Acad::eInvalidInput;
   twist_ = a;
   return Acad::eOk;
 }
@@ -59,6 +68,7 @@ Acad::ErrorStatus AcDbViewport::setTwistAngle(double a) {
 double AcDbViewport::customScale() const { return viewHeight_ > 0 ? height_ / viewHeight_ : 1.0; }
 
 Acad::ErrorStatus AcDbViewport::setCustomScale(double scale) {
+  if (!ov::db::allFiniteInput(scale)) return Acad::eInvalidInput;
   if (!(scale > 0) || !(height_ > 0)) return Acad::eInvalidInput;
   viewHeight_ = height_ / scale;
   return Acad::eOk;
@@ -96,6 +106,7 @@ Acad::ErrorStatus AcDbViewport::setUcsPerViewport(bool saved) {
 
 Acad::ErrorStatus AcDbViewport::setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
                                        const AcGeVector3d& yAxis) {
+  if (!ov::db::allFiniteInput(origin, xAxis, yAxis)) return Acad::eInvalidInput;
   if (xAxis.isZeroLength() || yAxis.isZeroLength() || !xAxis.isPerpendicularTo(yAxis))
     return Acad::eInvalidInput;
   ucsOrigin_ = origin;

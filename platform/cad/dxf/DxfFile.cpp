@@ -168,9 +168,10 @@ bool writeDxf(const AcDbDatabase& db, const std::string& path, std::string* erro
               const std::string& backup) {
   // Streamed: the text of a large drawing is as large as the drawing's
   // memory.
-  const auto produce = [&db](const ByteSink& sink) { return streamDxfText(db, sink); };
+  std::string refused;
+  const auto produce = [&db, &refused](const ByteSink& sink) { return streamDxfText(db, sink, &refused); };
   if (streamFileAtomically(path, produce, backup)) return true;
-  if (error) *error = writeFailureText(path, GetLastError());
+  if (error) *error = refused.empty() ? writeFailureText(path, GetLastError()) : refused;
   return false;
 }
 

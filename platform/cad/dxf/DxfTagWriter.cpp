@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "platform/cad/dxf/DxfText.h"
@@ -107,6 +108,8 @@ bool isInt16Code(int code) {
 }  // namespace
 
 char* DxfTagWriter::putReal(char* out, int code, double value) {
+  if (!std::isfinite(value) && nonFiniteCode_ < 0) [[unlikely]]
+    nonFiniteCode_ = code;
   out = putCode(out, code);
   const auto bits = std::bit_cast<std::uint64_t>(value);
   RealText& known = realTexts_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kRealTextBits)];

@@ -40,6 +40,15 @@ class DxfTagWriter {
   // a failed spill was dropped).
   bool finish();
 
+  // A real that is not finite has no text a reader takes back: it is
+  // written as 0.0 and its group code noted here. Returns the code of the
+  // first one since the last call (and forgets it), or -1 for none.
+  int takeNonFiniteCode() {
+    const int code = nonFiniteCode_;
+    nonFiniteCode_ = -1;
+    return code;
+  }
+
  private:
   // At least n bytes of room at the returned position (n <= kSlack).
   char* room(std::size_t n) {
@@ -78,6 +87,7 @@ class DxfTagWriter {
   char* at_ = nullptr;
   char* end_ = nullptr;
   bool spillFailed_ = false;
+  int nonFiniteCode_ = -1;
 };
 
 }  // namespace ov

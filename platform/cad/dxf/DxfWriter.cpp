@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/cad/db/BlockTableRecord.h"
@@ -37,18 +38,23 @@ class Writer {
   Writer(const AcDbDatabase& db, std::string& out) : db_(db), w_(out), groups_(w_) {}
   Writer(const AcDbDatabase& db, DxfTagWriter::Spill spill) : db_(db), w_(std::move(spill)), groups_(w_) {}
 
-  // False when a spill failed.
+  // False when a spill failed or a number was not finite (why_ says which).
   bool run() {
     survey();
     header();
+    if (const int code = w_.takeNonFiniteCode(); code >= 0 && why_.empty())
+      why_ = "a header variable holds a number that is not finite (group code " + std::to_string(code) + ")";
     classes();
     tables();
     blocks();
     entities();
     objects();
     w_.writeString(0, "EOF");
-    return w_.finish();
+    return w_.finish() && why_.empty();
   }
+
+  // Empty unless a number was not finite: which object held it.
+  const std::string& why() const { return why_; }
 
  private:
   void beginSection(const char* name) {
@@ -219,6 +225,17 @@ class Writer {
   // tags rearranged first.
   void object(const AcDbObject& obj) {
     const ClassTraits traits = traitsOf(obj);
+    writeObject(obj, traits);
+    if (const int code = w_.takeNonFiniteCode(); code >= 0 && why_.empty()) {
+      const std::string type = traits.kept    ? dxfKeptData(obj)->cls.dxfName
+                               : traits.table ? traits.table->dxfName
+                                              : std::string(obj.isA()->name());
+      why_ = "the " + type + " with handle " + dxfFormatHandle(obj.handle().value()) +
+             " holds a number that is not finite (group code " + std::to_string(code) + ")";
+    }
+  }
+
+  void writeObject(const AcDbObject& obj, const ClassTraits& traits) {
     if (!traits.symbolTable && !traits.dimStyle && !traits.kept) {
       db::writeObjectTags(groups_, obj, traits.table, db::TagTarget::File);
       return;
@@ -312,6 +329,7 @@ class Writer {
 
   const AcDbDatabase& db_;
   DxfTagWriter w_;
+  std::string why_;
   DxfGroupWriter groups_;  // into w_
   // What survey() found.
   std::uint64_t seed_ = 1;
@@ -331,13 +349,20 @@ class Writer {
 
 }  // namespace
 
-void appendDxfText(const AcDbDatabase& db, std::string& out) {
+bool appendDxfText(const AcDbDatabase& db, std::string& out, std::string* why) {
   out.reserve(out.size() + db.ovStubs().size() * 400);
-  Writer(db, out).run();
+  Writer writer(db, out);
+  const bool ok = writer.run();
+  if (why) *why = writer.why();
+  return ok;
 }
 
-bool streamDxfText(const AcDbDatabase& db, const std::function<bool(std::string_view)>& sink) {
-  return Writer(db, sink).run();
+bool streamDxfText(const AcDbDatabase& db, const std::function<bool(std::string_view)>& sink,
+                   std::string* why) {
+  Writer writer(db, sink);
+  const bool ok = writer.run();
+  if (why) *why = writer.why();
+  return ok;
 }
 
 }  // namespace ov

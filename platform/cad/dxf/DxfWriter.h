@@ -18,11 +18,19 @@ class AcDbDatabase;
 
 namespace ov {
 
-// Appends the drawing's DXF text to out.
-void appendDxfText(const AcDbDatabase& db, std::string& out);
+// A number that is not finite (NaN, infinite) has no DXF text that reads
+// back as itself: such a drawing is refused, with *why naming the first
+// object that holds one (its type, handle and group code), and the text
+// made is not to be kept.
+
+// Appends the drawing's DXF text to out; false when it holds a number that
+// is not finite.
+bool appendDxfText(const AcDbDatabase& db, std::string& out, std::string* why = nullptr);
 
 // Hands the drawing's DXF text to sink piece by piece (about 128 KB
-// each), the same bytes as appendDxfText. False when the sink failed.
-bool streamDxfText(const AcDbDatabase& db, const std::function<bool(std::string_view)>& sink);
+// each), the same bytes as appendDxfText. False when the sink failed or the
+// drawing holds a number that is not finite (*why says which object).
+bool streamDxfText(const AcDbDatabase& db, const std::function<bool(std::string_view)>& sink,
+                   std::string* why = nullptr);
 
 }  // namespace ov

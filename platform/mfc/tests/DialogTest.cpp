@@ -192,12 +192,20 @@ TEST_F(DialogTest, RefusedValuesKeepTheDialogOpenWithTheFocusOnTheField) {
     const char* message;
     int focus;
   };
+  // A field with a range check names its range whatever was wrong with the text.
   const Case cases[] = {
       {"1002", "42", "Please enter an integer between 1 and 10.", kCount},
-      {"1002", "1.5", "Please enter an integer.", kCount},
-      {"1002", "", "Please enter an integer.", kCount},
-      {"1003", "abc", "Please enter a number.", kRatio},
+      {"1002", "1.5", "Please enter an integer between 1 and 10.", kCount},
+      {"1002", "", "Please enter an integer between 1 and 10.", kCount},
+      {"1002", "5abc", "Please enter an integer between 1 and 10.", kCount},
+      {"1002", "99999999999", "Please enter an integer between 1 and 10.", kCount},
+      {"1003", "abc", "Please enter a number between 0 and 1.", kRatio},
       {"1003", "2", "Please enter a number between 0 and 1.", kRatio},
+      {"1003", "0,5", "Please enter a number between 0 and 1.", kRatio},
+      {"1003", "nan", "Please enter a number between 0 and 1.", kRatio},
+      {"1003", "inf", "Please enter a number between 0 and 1.", kRatio},
+      {"1003", "1e400", "Please enter a number between 0 and 1.", kRatio},
+      {"1003", "0x0.8p0", "Please enter a number between 0 and 1.", kRatio},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.control) + " \"" + c.text + "\"");
@@ -211,6 +219,107 @@ TEST_F(DialogTest, RefusedValuesKeepTheDialogOpenWithTheFocusOnTheField) {
     EXPECT_EQ(dlg.selectionAfterRefusal, std::make_pair(0, static_cast<int>(std::string(c.text).size())));
     EXPECT_EQ(driver_->pending(), 0u);
   }
+}
+
+// Number fields of every type without a range check of their own.
+class TypedNumbersDialog : public CDialog {
+ public:
+  enum : int { kInt = 1101, kUint, kShort, kByte, kLong, kFloat, kDouble, kText };
+  TypedNumbersDialog() : CDialog(501) {
+    SetTemplate("Typed numbers", 220, 160);
+    int y = 5;
+    for (int id = kInt; id <= kText; ++id, y += 14)
+      AddControl(id, "Edit", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 60, y, 100, 12);
+    AddControl(IDOK, "Button", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 110, 140, 50, 14);
+    AddControl(IDCANCEL, "Button", "Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 165, 140, 50, 14);
+  }
+  int i = 1;
+  UINT u = 2;
+  short sh = 3;
+  BYTE b = 4;
+  long l = 5;
+  float f = 6.5f;
+  double d = 7.5;
+  CString text = "x";
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, kInt, i);
+    DDX_Text(dx, kUint, u);
+    DDX_Text(dx, kShort, sh);
+    DDX_Text(dx, kByte, b);
+    DDX_Text(dx, kLong, l);
+    DDX_Text(dx, kFloat, f);
+    DDX_Text(dx, kDouble, d);
+    DDX_Text(dx, kText, text);
+  }
+  void OnOK() override {
+    CDialog::OnOK();
+    if (!isEnded()) focusAfterRefusal = ::GetDlgCtrlID(::GetFocus());
+  }
+  int focusAfterRefusal = 0;
+};
+
+TEST_F(DialogTest, NumberFieldsRefuseWhatTheirTypeCannotHold) {
+  using D = TypedNumbersDialog;
+  struct Case {
+    int control;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {D::kInt, "", "Please enter an integer."},
+      {D::kInt, "5abc", "Please enter an integer."},
+      {D::kInt, "2147483648", "Please enter an integer between -2147483648 and 2147483647."},
+      {D::kInt, "-99999999999999999999", "Please enter an integer between -2147483648 and 2147483647."},
+      {D::kLong, "4294967296", "Please enter an integer between -2147483648 and 2147483647."},
+      {D::kShort, "40000", "Please enter an integer between -32768 and 32767."},
+      {D::kUint, "-1", "Please enter an integer between 0 and 4294967295."},
+      {D::kUint, "abc", "Please enter a positive integer."},
+      {D::kByte, "256", "Please enter an integer between 0 and 255."},
+      {D::kDouble, "", "Please enter a number."},
+      {D::kDouble, "nan", "Please enter a number."},
+      {D::kDouble, "-nan", "Please enter a number."},
+      {D::kDouble, "1,5", "Please enter a number."},
+      {D::kDouble, "inf", "Please enter a number between -1.79769313486232e+308 and 1.79769313486232e+308."},
+      {D::kDouble, "-1e400",
+       "Please enter a number between -1.79769313486232e+308 and 1.79769313486232e+308."},
+      {D::kFloat, "1e308", "Please enter a number between -3.40282e+38 and 3.40282e+38."},
+      {D::kFloat, "-Infinity", "Please enter a number between -3.40282e+38 and 3.40282e+38."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.control) + " \"" + c.text + "\"");
+    ov::transcript().clear();
+    const std::string id = std::to_string(c.control);
+    driver_->set(id, c.text).set(std::to_string(D::kText), "typed").click("OK").box(IDOK).click("Cancel");
+    D dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::MessageBox, c.message))
+        << ov::transcript().dump();
+    EXPECT_EQ(dlg.focusAfterRefusal, c.control);
+    // The refused field stops the exchange: what follows it is not taken.
+    EXPECT_EQ(dlg.text, "x");
+    EXPECT_EQ(driver_->pending(), 0u);
+  }
+}
+
+TEST_F(DialogTest, NumberFieldsTakeEveryValueTheirTypeHolds) {
+  using D = TypedNumbersDialog;
+  driver_->set("1101", "-2147483648")
+      .set("1102", "4294967295")
+      .set("1103", "-32768")
+      .set("1104", "255")
+      .set("1105", "2147483647")
+      .set("1106", "-3.4e38")
+      .set("1107", "1e-400")
+      .click("OK");
+  D dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.i, INT_MIN);
+  EXPECT_EQ(dlg.u, 4294967295u);
+  EXPECT_EQ(dlg.sh, -32768);
+  EXPECT_EQ(dlg.b, 255);
+  EXPECT_EQ(dlg.l, 2147483647L);
+  EXPECT_FLOAT_EQ(dlg.f, -3.4e38f);
+  EXPECT_EQ(dlg.d, 0.0);  // too small to tell from zero
 }
 
 TEST_F(DialogTest, TheCharacterLimitOfDataExchangeCutsTypedText) {

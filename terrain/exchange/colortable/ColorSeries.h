@@ -79,6 +79,7 @@ SeriesLine parse_color_series_value(std::string_view value, ColorSeries& series)
 // any other number in no colour at all, so neither is a colour of a series.
 inline bool is_series_colour(long colour) { return colour >= 1 && colour <= 255; }
 inline constexpr const char* kColourRangeMessage = "Ungültige Farbe: erlaubt sind 1 bis 255 oder *.";
+inline constexpr const char* kValueNotFiniteMessage = "Ungültiger Wert: erlaubt sind endliche Zahlen oder *.";
 
 // A colour typed into an editor's colour field: a text holding "*" stands
 // for star_colour; otherwise an integer (blanks around it allowed) from 1 to

@@ -119,8 +119,10 @@ TEST_F(UnitsTest, TextToDistanceInEveryForm) {
     EXPECT_EQ(acdbDisToF(c.text, 4, &v), RTNORM) << c.text;
     EXPECT_DOUBLE_EQ(v, c.value) << c.text;
   }
-  const char* bad[] = {"",    " ",   "abc", "1/0",  "1.5/2", "1 m",   "--1",
-                       "1''", "nan", "inf", "0x10", "1e",    "1'-2'", "1 1/2 1/2"};
+  const char* bad[] = {"", " ", "abc", "1/0", "1.5/2", "1 m", "--1", "1''", "nan", "inf", "0x10", "1e",
+                       "1'-2'", "1 1/2 1/2",
+                       // finite as typed, but not once feet are inches
+                       "1e308'", "-1e308'", "1e308'1e308\""};
   for (const char* text : bad) {
     double v = -999;
     EXPECT_EQ(acdbDisToF(text, -1, &v), RTERROR) << text;

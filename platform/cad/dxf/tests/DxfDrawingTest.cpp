@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -671,6 +672,39 @@ TEST(DxfDrawing, LargeDrawingsAreSavedInPiecesWithTheSameBytes) {
   int pieces = 0;
   EXPECT_FALSE(ov::streamDxfText(db, [&](std::string_view) { return ++pieces < 2; }));
   EXPECT_EQ(pieces, 2);  // nothing is offered after the failed piece
+}
+
+// A number that is not finite has no text a reader takes back (it was
+// written as 0.0 and read so, silently): the save fails naming the object
+// that holds it, and the file saved before stays as it was.
+TEST(DxfDrawing, ASaveThatMeetsANumberThatIsNotFiniteFailsAndKeepsTheOldFile) {
+  auto sample = ov::db::test::buildSampleDrawing();
+  AcDbDatabase& db = *sample.db;
+  const std::string path = std::string(ov::test::binaryFolder()) + "/dxf_nonfinite_test.dxf";
+  ASSERT_TRUE(ov::writeDxf(db, path));
+  const std::string before = readBytes(path);
+
+  // A transformation is not a setter: a bad scale reaches the line's points.
+  AcDbEntity* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, sample["line"], AcDb::kForWrite), Acad::eOk);
+  line->transformBy(AcGeMatrix3d::scaling(std::numeric_limits<double>::quiet_NaN()));
+  line->close();
+  const std::string handle = sample["line"].handle().text();
+
+  std::string why;
+  EXPECT_FALSE(ov::writeDxf(db, path, &why));
+  EXPECT_NE(why.find("LINE with handle " + handle), std::string::npos) << why;
+  EXPECT_NE(why.find("not finite"), std::string::npos) << why;
+  EXPECT_TRUE(sameText(readBytes(path), before));
+  std::string text;
+  EXPECT_FALSE(ov::appendDxfText(db, text, &why));
+  EXPECT_FALSE(ov::streamDxfText(db, [](std::string_view) { return true; }));
+
+  // The drawing's own save says the same.
+  ov::installDxfDrawingFiles();
+  EXPECT_NE(db.saveAs(path.c_str()), Acad::eOk);
+  EXPECT_TRUE(sameText(readBytes(path), before));
+  std::remove(path.c_str());
 }
 
 // The objects, like the entities, are read one at a time from the file as
