@@ -161,7 +161,8 @@ TEST_F(FrameDialogHostTest, PlanFrameFromTheDialogAndItsSettingsForTheNextRun) {
 // The inner border typed in the dialog is drawn, kept in Veroduduvu.ini and
 // in the drawing as typed, and drawn the same by a second session that
 // types nothing: in an inch drawing ($LUNITS 4, an ANSI A sheet at 1:1, the
-// distances in inches) and in millimetres (A0 at 1:500, half a millimetre).
+// distances in inches) and in millimetres (A0 at 1:500, half a millimetre),
+// with the decimals the unit's form shows and with more.
 TEST_F(FrameDialogHostTest, TheInnerBorderComesBackAsTypedInTheNextSession) {
   // A new drawing, then one in architectural units (feet and inches).
   ASSERT_EQ(run("", "new.dxf", "metric.dxf").status, 0);
@@ -184,6 +185,12 @@ TEST_F(FrameDialogHostTest, TheInnerBorderComesBackAsTypedInTheNextSession) {
        "SIZE=1.00;0.50;0.50;0.50", 1.0, 1.0, 0.5, 11.0, 8.5},
       {"metric.dxf", "A0(1189 x 841 mm)", "1:500", "20.5 ; 5 ; 5 ; 5", "[INSIDEBORDER]",
        "SIZE=20.5 ; 5 ; 5 ; 5", 0.5, 20.5, 5.0, 1189.0, 841.0},
+      // More decimals than the unit's usual form: an eighth of an inch, a
+      // thousandth of a millimetre.
+      {"inch.dxf", "ANSI A(11.00 x 8.50 inch)", "1:1", "0.125;0.375;0.375;0.375", "[INSIDEBORDER_ZOLL]",
+       "SIZE=0.125;0.375;0.375;0.375", 1.0, 0.125, 0.375, 11.0, 8.5},
+      {"metric.dxf", "A0(1189 x 841 mm)", "1:500", "20.125 ; 5.001 ; 5.001 ; 5.001", "[INSIDEBORDER]",
+       "SIZE=20.125 ; 5.001 ; 5.001 ; 5.001", 0.5, 20.125, 5.001, 1189.0, 841.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
