@@ -748,6 +748,33 @@ TEST_F(FrameDialogHostTest, MapFromTheMapTabAndItsTemplateStoredInTheDrawing) {
   EXPECT_TRUE(storedMaps(*drawing("second.dxf")).empty());
 }
 
+// Each map's viewport shows its own area, also where the sheet holds a map
+// already: a second map in the same session, and one inserted after the
+// drawing was opened again (whose map settings come from the drawing).
+// The centres by hand: the lower left corner plus half of 400 x 300.
+TEST_F(FrameDialogHostTest, EveryMapViewportShowsItsOwnAreaOnASheetWithMapsAlready) {
+  const std::string second =
+      "@grid 103 \"Allgemein/Kartengebiet/Links Unten\" 5000 ; 6000\n@click 200\n500,30\n@click 231\n"
+      "@maybe box No\n";
+  std::string sameSession = example("map-frame.scr");
+  sameSession = sameSession.substr(0, sameSession.rfind("@click 231")) + second;
+  ASSERT_EQ(run(sameSession, "new.dxf", "same.dxf").status, 0);
+  ASSERT_EQ(run(example("map-frame.scr"), "new.dxf", "first.dxf").status, 0);
+  const ov::test::ProgramRun reopened =
+      run("OVAX_VERODUDUVU\n@select 203 Karte\n" + second, "first.dxf", "reopened.dxf");
+  ASSERT_EQ(reopened.status, 0) << reopened.output;
+  for (const char* name : {"same.dxf", "reopened.dxf"}) {
+    SCOPED_TRACE(name);
+    auto db = drawing(name);
+    const std::vector<AcDbViewport*> viewports = viewportsOf(*db, "Karte");
+    ASSERT_EQ(viewports.size(), 2u);
+    EXPECT_TRUE(viewports[0]->viewCenter().isEqualTo(AcGePoint2d(1050 + 200, 2050 + 150)));
+    EXPECT_TRUE(viewports[1]->viewCenter().isEqualTo(AcGePoint2d(5000 + 200, 6000 + 150)))
+        << viewports[1]->viewCenter().x << "," << viewports[1]->viewCenter().y;
+    EXPECT_EQ(run("", name, "again.dxf").status, 0);
+  }
+}
+
 TEST_F(FrameDialogHostTest, MapTemplatesExportedAndImportedIntoAnotherDrawing) {
   ASSERT_EQ(run(example("map-frame.scr"), "new.dxf", "maps.dxf").status, 0);
   const std::string mvd = home_ / "Karten.mvd";
