@@ -165,10 +165,10 @@ void CTabPageOptionen::RefreshGrid() {
   if (color.HasOwnColor()) {
     // The layer alone: the template's own colour stays.
     layer_->Link(nullptr);
-    if (!map.viewport.sheet.layerKey.empty()) layer_->SetLayer(map.viewport.sheet.layerKey);
+    layer_->SetLayer(map.viewport.sheet.layerKey);
     layer_->Link(color_);
     color_->SetColorData(color);
-  } else if (!map.viewport.sheet.layerKey.empty()) {
+  } else {
     layer_->SetLayer(map.viewport.sheet.layerKey);
   }
   layout_->FillLayoutList();

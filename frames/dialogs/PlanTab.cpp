@@ -201,7 +201,7 @@ void CTabPageGestaltung::addLayerRows(CXTPPropertyGridItem* parent, const char* 
 
 void CTabPageGestaltung::refreshLayerRows(COVPropGridItemLayer* layerRow, COVAcadItemColor* colorRow,
                                           const std::string& layerKey, const CColorData& color) {
-  if (!layerKey.empty()) layerRow->SetLayer(layerKey);
+  layerRow->SetLayer(layerKey);
   if (color.HasOwnColor()) colorRow->SetColorData(color);
 }
 

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include "frames/core/VeroduduvuData.h"
 #include "frames/core/tests/FrameTestSupport.h"
+#include "frames/dialogs/MapTemplates.h"
 #include "frames/dialogs/PlanTemplateFile.h"
 #include "framework/tests/TestSupport.h"
 
@@ -46,6 +48,29 @@ void eachModelSpaceEntity(AcDbDatabase& db, Visit visit) {
   }
   delete it;
   model->close();
+}
+
+// Every entity of a layout's sheet, open for reading, in drawing order.
+template <typename Visit>
+void eachSheetEntity(AcDbDatabase& db, const char* layoutName, Visit visit) {
+  AcDbDictionary* layouts = nullptr;
+  if (db.getLayoutDictionary(layouts, AcDb::kForRead) != Acad::eOk) return;
+  AcDbObjectId layoutId;
+  const bool has = layouts->getAt(layoutName, layoutId) == Acad::eOk;
+  layouts->close();
+  AcDbLayout* layout = nullptr;
+  if (!has || acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return;
+  const AcDbObjectId blockId = layout->getBlockTableRecordId();
+  layout->close();
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return;
+  for (AcDbObjectId id : block->ovEntities()) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+    visit(e);
+    e->close();
+  }
+  block->close();
 }
 
 class FrameDialogHostTest : public ::testing::Test {
@@ -493,6 +518,52 @@ TEST_F(FrameDialogHostTest, UnitSwitchUsesTheInchSectionsAndLists) {
   EXPECT_NE(ini.find("SIZE=ANSI D(34.00 x 22.00 inch)"), std::string::npos) << ini;
 }
 
+// The first session in inches, in a fresh home, whose inch settings name
+// no layers yet: every element goes on the layer the layer system gives
+// it, on the plan (sheet, inner border) as on the map (viewport, border,
+// grid), as in every later session; the settings keep those layers.
+TEST_F(FrameDialogHostTest, TheFirstInchSessionDrawsOnTheLayersOfTheLayerSystem) {
+  const ov::test::ProgramRun host = run(
+      "OVAX_VERODUDUVU\n@click 32777\n@grid 101 Einheiten/Model Zoll\n"
+      "@grid 101 Allgemein/Blattgröße ANSI D(34.00 x 22.00 inch)\n@grid 101 Allgemein/Maßstab 1:1\n"
+      "@grid 101 \"Allgemein/Innen Rahmen\" Ja\n@grid 101 \"Allgemein/Innen Rahmen/Abstände\" 1;0.5;0.5;0.5\n"
+      "@grid 101 \"Allgemein/Layout wählen oder Neu\" Model\n@click 200\n0,0\n"
+      "@select 203 Karte\n@grid 103 Allgemein/Maßstab 1:1\n@grid 103 Allgemein/Kartengebiet 40 ; 30\n"
+      "@grid 103 \"Allgemein/Kartengebiet/Links Unten\" 100 ; 200\n"
+      "@grid 103 \"Allgemein/Layout wählen oder Neu\" !click\n@set 224 Karte\n@click OK\n"
+      "@grid 103 \"Design/Raster zeichnen\" Ja\n@grid 103 \"Design/Raster zeichnen/Rasterweite X,Y\" 10 ; "
+      "10\n"
+      "@grid 103 \"Design/Außenrahmen\" Ja\n@grid 103 \"Design/Außenrahmen/Abstand Innenrahmen\" 1\n"
+      "@click 200\n2,3\n@click 32820\n@maybe box No\n@maybe box No\n",
+      "new.dxf", "inch.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  auto db = drawing("inch.dxf");
+  std::vector<std::string> layers;
+  ASSERT_EQ(polylines(*db, nullptr, nullptr, &layers).size(), 2u) << host.output;
+  EXPECT_EQ(layers, (std::vector<std::string>{"OV-Planrahmen", "OV-Planrahmen"}));
+  std::map<std::string, int> onLayer;
+  int sheetViewports = 0;
+  eachSheetEntity(*db, "Karte", [&](AcDbEntity* e) {
+    auto* vp = AcDbViewport::cast(e);
+    if (vp && vp->number() == 1)
+      ++sheetViewports;
+    else
+      ++onLayer[std::string(e->isA()->name()) + " " + e->layer()];
+  });
+  EXPECT_EQ(sheetViewports, 1);
+  const std::map<std::string, int> expected = {{"AcDbViewport OV-Ansichtsfenster", 1},
+                                               {"AcDbPolyline OV-Kartenrahmen", 1},
+                                               {"AcDbLine OV-Kartengitter", 40}};
+  EXPECT_EQ(onLayer, expected);
+  const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+  for (const char* section : {"[PAPERSIZE_ZOLL]", "[INSIDEBORDER_ZOLL]"}) {
+    const std::size_t at = ini.find(section);
+    ASSERT_NE(at, std::string::npos) << ini;
+    EXPECT_NE(ini.find("LAYER=\r\n", at), ini.find("LAYER=", at)) << section << "\n" << ini;
+  }
+  EXPECT_EQ(run("", "inch.dxf", "again.dxf").status, 0);
+}
+
 // In feet and inches the rows show 87'-6" for 1050: what they store is
 // still 1050, whichever row the number was typed into.
 TEST_F(FrameDialogHostTest, PointRowsKeepTheirNumbersInADrawingInFeetAndInches) {
@@ -677,24 +748,10 @@ TEST_F(FrameDialogHostTest, BlockGroupsWithoutABlockSwitchThemselvesOff) {
 // The viewports of a layout's sheet other than the sheet's own.
 std::vector<AcDbViewport*> viewportsOf(AcDbDatabase& db, const char* layoutName) {
   std::vector<AcDbViewport*> out;
-  AcDbDictionary* layouts = nullptr;
-  if (db.getLayoutDictionary(layouts, AcDb::kForRead) != Acad::eOk) return out;
-  AcDbObjectId layoutId;
-  const bool has = layouts->getAt(layoutName, layoutId) == Acad::eOk;
-  layouts->close();
-  AcDbLayout* layout = nullptr;
-  if (!has || acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return out;
-  const AcDbObjectId blockId = layout->getBlockTableRecordId();
-  layout->close();
-  AcDbBlockTableRecord* block = nullptr;
-  if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return out;
-  for (AcDbObjectId id : block->ovEntities()) {
-    AcDbViewport* vp = nullptr;
-    if (acdbOpenObject(vp, id, AcDb::kForRead) != Acad::eOk) continue;
-    if (vp->number() != 1) out.push_back(vp);
-    vp->close();
-  }
-  block->close();
+  eachSheetEntity(db, layoutName, [&](AcDbEntity* e) {
+    auto* vp = AcDbViewport::cast(e);
+    if (vp && vp->number() != 1) out.push_back(vp);
+  });
   return out;
 }
 
