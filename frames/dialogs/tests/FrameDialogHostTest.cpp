@@ -872,6 +872,30 @@ TEST_F(FrameDialogHostTest, MapTemplatesExportedAndImportedIntoAnotherDrawing) {
   EXPECT_TRUE(storedMaps(*drawing("none.dxf")).empty());
 }
 
+// A map-template file whose bytes after its template read as one more record
+// of impossible values: only the template is stored, the box says how many
+// were ignored, choosing the stored one shows it without an error, and the
+// drawing opens again clean.
+TEST_F(FrameDialogHostTest, AMapFileWithGarbageAfterItsTemplateStoresOnlyTheTemplate) {
+  std::vector<CKartenRahmenData> maps = ov::test::templateAndGarbage();
+  const std::string mvd = home_ / "Garbage.mvd";
+  ASSERT_TRUE(writeMapTemplateFile(mvd, 0, maps));
+  const ov::test::ProgramRun imported =
+      run("OVAX_VERODUDUVU\n@click 32797\n@file " + mvd +
+              "\n@box OK\n@select 203 Karte\n@set 218 Nord\n@click 32820\n@maybe box No\n",
+          "new.dxf", "imported.dxf");
+  ASSERT_EQ(imported.status, 0) << imported.output;
+  EXPECT_NE(imported.output.find("1 Kartenvorlagen wurden importiert."), std::string::npos)
+      << imported.output;
+  EXPECT_NE(imported.output.find(mvd + ": 1 Vorlagen mit ungültigen Werten ignoriert."), std::string::npos)
+      << imported.output;
+  EXPECT_EQ(imported.output.find("Err"), std::string::npos) << imported.output;
+  const std::vector<std::string> expected = {"MAP§1 49 Nord"};
+  EXPECT_EQ(storedMaps(*drawing("imported.dxf")), expected);
+  const ov::test::ProgramRun reopened = run("", "imported.dxf", "again.dxf");
+  EXPECT_EQ(reopened.status, 0) << reopened.output;
+}
+
 // The viewports of a layout, with their XData scale text.
 TEST_F(FrameDialogHostTest, ViewportDialogInsertsAndUpdatesAViewportOnThePlanLayout) {
   const ov::test::ProgramRun host =
