@@ -489,6 +489,25 @@ TEST_F(FrameDialogHostTest, ViewportDialogOpensAsTheUserLeftIt) {
   EXPECT_EQ(placementRect(ini, "DlgVPort"), (std::vector<long>{10, 10, 110, 110}));
 }
 
+// A viewport sheet stored as no sheet can be (an infinite width) is not
+// taken: one box names it, and the dialog closes with the sheet it had.
+TEST_F(FrameDialogHostTest, ViewportDialogRefusesAStoredSheetOfNoSize) {
+  std::filesystem::create_directories(home_ / "host/user");
+  const std::string ini = home_ / "host/user/Veroduduvu.ini";
+  WritePrivateProfileString("VPORT", "SIZE", "A3(inf x 297 mm)", ini.c_str());
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n"
+          "@grid 101 \"Allgemein/Layout wählen oder Neu\" !click\n@set 224 Blatt\n@click OK\n"
+          "@grid 101 \"Allgemein/Ansichtsfenster erzeugen\" !click\n@box OK\n@expect dialog 203\n@click OK\n"
+          "@click 32820\n@maybe box No\n",
+          "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("[VPORT] SIZE=A3(inf x 297 mm)"), std::string::npos) << host.output;
+  char size[256] = {};
+  GetPrivateProfileString("VPORT", "SIZE", "?", size, sizeof size, ini.c_str());
+  EXPECT_EQ(std::string(size).find("inf"), std::string::npos) << size;
+}
+
 TEST_F(FrameDialogHostTest, GroupsClosedByTheUserStayClosedNextTime) {
   const std::string ini = home_ / "host/user/Veroduduvu.ini";
   ASSERT_EQ(run("OVAX_VERODUDUVU\n@grid 101 Einheiten !collapse\n@select 203 Karte\n@click 32820\n",
