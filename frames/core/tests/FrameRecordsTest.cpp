@@ -12,6 +12,7 @@
 #include "frames/core/KartenRahmenData.h"
 #include "frames/core/VeroduduvuData.h"
 #include "frames/core/tests/FrameTestSupport.h"
+#include "framework/SysVarSave.h"
 #include "framework/tests/DrawingFixture.h"
 
 namespace {
@@ -295,6 +296,43 @@ TEST_F(FrameRecordsTest, FoldMarkFormatParsesInTheDrawingUnits) {
   EXPECT_EQ(again.Parse(din.Format()), 7);
   EXPECT_EQ(again, din);
   EXPECT_FALSE(CFaltMarkenData().IsValid());
+}
+
+// The fold-mark format is written in the drawing's units and precision, as
+// the rows show it; a length with more decimals than that precision keeps
+// them, so every length reads back as typed: in decimal units at two
+// decimals and in feet and inches. Read back here with strtod where the
+// text is decimal, and through the format's own reader in every case.
+TEST_F(FrameRecordsTest, FoldMarkLengthsReadBackAsTypedInEveryUnit) {
+  std::vector<double> typed;
+  for (int i = 0; i <= 4000; ++i) typed.push_back(i / 16.0);
+  for (int i = 0; i <= 20000; i += 7) typed.push_back(i / 1000.0);
+  for (double v : {0.1 + 0.2, 1.0 / 3, 210.00000000000003, 123456.78901234567}) typed.push_back(v);
+  const struct { short lunits, luprec; } modes[] = {{2, 2}, {2, 4}, {4, 4}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.lunits * 100 + m.luprec);
+    setVarShort("LUNITS", m.lunits);
+    setVarShort("LUPREC", m.luprec);
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      CFaltMarkenData fold;
+      fold.formatName = "F";
+      fold.foldedWidth = typed[i];
+      fold.foldedHeight = typed[(i * 7919) % typed.size()];
+      fold.bindingMargin = fold.minBindingMargin = fold.minRestWidth = fold.minRestHeight = 5;
+      fold.strokeLength = typed[(i * 104729) % typed.size()];
+      CFaltMarkenData read;
+      ASSERT_EQ(read.Parse(fold.Format()), 7) << fold.Format();
+      ASSERT_EQ(read, fold) << fold.Format();
+    }
+  }
+  setVarShort("LUNITS", 2);
+  setVarShort("LUPREC", 2);
+  CFaltMarkenData fold;
+  fold.Parse("DIN(210;297;20;16;40;16;10)");
+  EXPECT_EQ(fold.Format(), "DIN(210;297;20;16;40;16;10)");
+  fold.bindingMargin = 20.125;
+  EXPECT_EQ(fold.Format(), "DIN(210;297;20.125;16;40;16;10)");
+  EXPECT_EQ(std::strtod("20.125", nullptr), fold.bindingMargin);
 }
 
 TEST(FrameBlocks, AssignmentAndComparisonLeaveOutTheWorkingFields) {
