@@ -1,7 +1,6 @@
 #include "frames/core/FrameDocContext.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <iterator>
 
 #include "frames/core/FrameTexts.h"
@@ -11,17 +10,12 @@
 #include "framework/TextFormat.h"
 #include "platform/win/MessageBox.h"
 
+using ov::frames::allFrameLengths;
 using ov::frames::isFrameFactor;
 using ov::frames::isFrameLength;
 using ov::frames::isSound;
 
 namespace {
-
-bool allFrameLengths(std::initializer_list<double> values) {
-  for (double v : values)
-    if (!isFrameLength(v)) return false;
-  return true;
-}
 
 constexpr const char* kDrawingPrefix = "OVAX_VERODUDUVU";
 constexpr const char* kDrawingName = "Veroduduvu";
@@ -138,8 +132,7 @@ class cFrameDocCntx::Exchange {
   // The one message for the values read as their defaults.
   void ReportRefused() const {
     if (refused_.empty()) return;
-    msgBoxTitled(frameText("TiMsgBoxWarn"),
-                 "Unzulässige Werte der Einstellungen wurden durch ihre Vorgabe ersetzt:" + refused_,
+    msgBoxTitled(frameText("TiMsgBoxWarn"), ov::frames::kRefusedSettingsText + refused_,
                  MB_OK | MB_ICONWARNING);
   }
 

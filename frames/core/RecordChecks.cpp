@@ -1,7 +1,6 @@
 #include "frames/core/RecordChecks.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include "framework/ColorValue.h"
 
@@ -14,12 +13,6 @@ bool isFlag(std::int32_t value) { return value == 0 || value == 1; }
 bool allFlags(std::initializer_list<std::int32_t> values) {
   for (std::int32_t v : values)
     if (!isFlag(v)) return false;
-  return true;
-}
-
-bool allLengths(std::initializer_list<double> values) {
-  for (double v : values)
-    if (!isFrameLength(v)) return false;
   return true;
 }
 
@@ -44,7 +37,13 @@ bool isFrameLength(double value) { return std::fabs(value) <= kMaxFrameLength; }
 
 bool isFrameFactor(double value) { return value > 0 && value <= kMaxFrameLength; }
 
-bool isSound(const CPoint2D& point) { return allLengths({point.x, point.y}); }
+bool allFrameLengths(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!isFrameLength(v)) return false;
+  return true;
+}
+
+bool isSound(const CPoint2D& point) { return allFrameLengths({point.x, point.y}); }
 
 bool isSound(const CColorData& color) {
   return isFlag(color.byLayer) && cColorValue::FromCode(static_cast<std::uint32_t>(color.code)).IsValid() &&
@@ -52,25 +51,26 @@ bool isSound(const CColorData& color) {
 }
 
 bool isSound(const CPaperSize& sheet) {
-  return allLengths({sheet.width, sheet.height}) && isFlag(sheet.inch) && isSound(sheet.color) &&
+  return allFrameLengths({sheet.width, sheet.height}) && isFlag(sheet.inch) && isSound(sheet.color) &&
          allPlain({&sheet.name, &sheet.layerKey, &sheet.inchLabel, &sheet.mmLabel});
 }
 
 bool isSound(const COffsetInnen& border) {
-  return allLengths({border.left, border.top, border.right, border.bottom}) &&
+  return allFrameLengths({border.left, border.top, border.right, border.bottom}) &&
          allFlags({border.enable, border.inch}) && isSound(border.color) &&
          allPlain({&border.layerKey, &border.name, &border.inchLabel, &border.mmLabel});
 }
 
 bool isSound(const CFaltMarkenData& marks) {
-  return allLengths({marks.foldedWidth, marks.foldedHeight, marks.bindingMargin, marks.minBindingMargin,
-                     marks.minRestWidth, marks.minRestHeight, marks.strokeLength}) &&
+  return allFrameLengths({marks.foldedWidth, marks.foldedHeight, marks.bindingMargin, marks.minBindingMargin,
+                          marks.minRestWidth, marks.minRestHeight, marks.strokeLength}) &&
          isFlag(marks.enable) && isSound(marks.color) && allPlain({&marks.layerKey, &marks.formatName});
 }
 
 bool isSound(const CPlankopfData& block) {
-  return isSound(block.offset) && allLengths({block.width, block.height}) && isFrameFactor(block.scale) &&
-         isFlag(block.enable) && isSound(block.color) && allPlain({&block.blockFile, &block.layerKey});
+  return isSound(block.offset) && allFrameLengths({block.width, block.height}) &&
+         isFrameFactor(block.scale) && isFlag(block.enable) && isSound(block.color) &&
+         allPlain({&block.blockFile, &block.layerKey});
 }
 
 bool isSound(const CNordPfeilData& arrow) {
@@ -79,7 +79,7 @@ bool isSound(const CNordPfeilData& arrow) {
 
 bool isSound(const CMapCornerData& area) {
   return isSound(area.lowerLeft) && isSound(area.upperLeft) && isSound(area.upperRight) &&
-         isSound(area.lowerRight) && allLengths({area.width, area.height, area.angle});
+         isSound(area.lowerRight) && allFrameLengths({area.width, area.height, area.angle});
 }
 
 bool isSound(const CVeroduduvuData& plan) {

@@ -84,11 +84,10 @@ void CDlgViewport::LoadSettings() {
   // A sheet no viewport can have (inf x 297) is not taken: the box says so.
   CPaperSize sheet = template_.sheet;
   sheet.Parse(value);
-  if (ov::frames::isFrameLength(sheet.width) && ov::frames::isFrameLength(sheet.height))
+  if (ov::frames::allFrameLengths({sheet.width, sheet.height}))
     template_.sheet = sheet;
   else
-    ShowWarning("", "Unzulässige Werte der Einstellungen wurden durch ihre Vorgabe ersetzt:\n[" + section() +
-                        "] SIZE=" + value);
+    ShowWarning("", std::string(ov::frames::kRefusedSettingsText) + "\n[" + section() + "] SIZE=" + value);
   GetPrivateProfileString(section().c_str(), "LAYER", "", value, sizeof value, ini);
   template_.sheet.layerKey = value;
   GetPrivateProfileString(section().c_str(), "SCALE", "1:1", value, sizeof value, ini);
