@@ -155,12 +155,12 @@ BOOL DlgTileCraft::OnInitDialog() {
 }
 
 void DlgTileCraft::validateDistance(int id) {
-  double& copy = id == kHatchDistance ? context_.Settings.working.hatchDistance
-                                      : context_.Settings.working.overhangDistance;
+  const bool hatch = id == kHatchDistance;
+  double& copy = hatch ? context_.Settings.working.hatchDistance : context_.Settings.working.overhangDistance;
   CString text;
   GetDlgItemText(id, text);
   double value = 0.0;
-  if (!ov::fw::readDecimals(text.GetString(), 3, value) || value < 0.0)
+  if (!ov::fw::readDecimals(text.GetString(), 3, value) || !isRoofDistance(value, hatch))
     msgBoxOwnerError(ttx("ErrEditValueWrong"), nullptr);
   else
     copy = value;
@@ -268,10 +268,14 @@ void runTileCraftDialog(cTileCraftDocCntx& context) {
         break;
       case DlgTileCraft::kPickHatchDistance:
       case DlgTileCraft::kPickOverhangDistance: {
+        const bool hatch = result == DlgTileCraft::kPickHatchDistance;
         double distance = 0.0;
-        if (acedGetDist(nullptr, ttx("MsgGetFirstPoint").c_str(), &distance) == RTNORM && distance > 0)
-          (result == DlgTileCraft::kPickHatchDistance ? s.working.hatchDistance
-                                                      : s.working.overhangDistance) = distance;
+        if (acedGetDist(nullptr, ttx("MsgGetFirstPoint").c_str(), &distance) != RTNORM || distance <= 0)
+          break;
+        if (isRoofDistance(distance, hatch))
+          (hatch ? s.working.hatchDistance : s.working.overhangDistance) = distance;
+        else
+          msgBoxOwnerError(ttx("ErrEditValueWrong"), nullptr);
         break;
       }
       case IDOK:

@@ -71,6 +71,7 @@ void onTileCraftOptions(int functionCode) {
   module.IniFolder = driveDir(module.IniFile);
   readTileCraftSettings(*context);
   ensureTileCraftLayers(*context);
+  readTileCraftLayerNames(*context);
   runTileCraftDialog(*context);
   writeTileCraftSettings(*context);
 }

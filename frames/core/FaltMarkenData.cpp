@@ -42,10 +42,22 @@ double CFaltMarkenData::StringToDist(const std::string& text) {
   return value;
 }
 
+namespace {
+
+// A length of the format in the drawing's units, as the rows show it; where
+// that text reads back as another number (more decimals than the drawing's
+// precision keeps), the shortest text that reads back as the length.
+std::string formatLength(double length) {
+  const std::string shown = CFaltMarkenData::DistToString(length);
+  return CFaltMarkenData::StringToDist(shown) == length ? shown : lengthText(length, 0);
+}
+
+}  // namespace
+
 std::string CFaltMarkenData::Format() const {
-  return formatName + "(" + DistToString(foldedWidth) + ";" + DistToString(foldedHeight) + ";" +
-         DistToString(bindingMargin) + ";" + DistToString(minBindingMargin) + ";" +
-         DistToString(minRestWidth) + ";" + DistToString(minRestHeight) + ";" + DistToString(strokeLength) +
+  return formatName + "(" + formatLength(foldedWidth) + ";" + formatLength(foldedHeight) + ";" +
+         formatLength(bindingMargin) + ";" + formatLength(minBindingMargin) + ";" +
+         formatLength(minRestWidth) + ";" + formatLength(minRestHeight) + ";" + formatLength(strokeLength) +
          ")";
 }
 

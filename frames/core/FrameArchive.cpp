@@ -1,5 +1,8 @@
 #include "frames/core/FrameArchive.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "framework/TextFormat.h"
 #include "platform/mfc/Archive.h"
 
@@ -43,6 +46,17 @@ double leadingNumber(const std::string& text) {
   double value = 0;
   ov::fw::scanDouble(text, value);
   return value;
+}
+
+std::string lengthText(double value, int decimals) {
+  // Fixed decimals only where they are short: beyond 1e15 "%f" spells out
+  // every digit of the double.
+  if (std::isfinite(value) && std::fabs(value) < 1e15) {
+    std::string fixed = ov::fw::formatText("%.*f", decimals, value);
+    if (leadingNumber(fixed) == value) return fixed;
+  }
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 }  // namespace ov::frames

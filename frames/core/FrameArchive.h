@@ -20,4 +20,11 @@ void archiveString(CArchive& ar, std::string& value);
 // blanks skipped, 0 when the text does not begin with a number.
 double leadingNumber(const std::string& text);
 
+// The text a length is kept as in the settings, the template lists and the
+// rows: the value with `decimals` decimals when that reads back as the same
+// number, otherwise the shortest text that does. So whatever was typed
+// (20.125 mm, 1/8 inch) is drawn again exactly in the next session, and the
+// usual values keep their familiar form ("20", "0.50", "1050.000000").
+std::string lengthText(double value, int decimals);
+
 }  // namespace ov::frames

@@ -1,10 +1,19 @@
 #include "frames/core/FrameDocContext.h"
 
-#include <functional>
+#include <cstdint>
 #include <iterator>
 
+#include "frames/core/FrameTexts.h"
+#include "frames/core/RecordChecks.h"
+#include "framework/MsgBox.h"
 #include "framework/OvInvoce.h"
 #include "framework/TextFormat.h"
+#include "platform/win/MessageBox.h"
+
+using ov::frames::allFrameLengths;
+using ov::frames::isFrameFactor;
+using ov::frames::isFrameLength;
+using ov::frames::isSound;
 
 namespace {
 
@@ -42,7 +51,10 @@ static_assert(std::size(kMapGridKeys) == kMapGridFlagCount && inFlagOrder(kMapGr
 
 // One description of the settings serves reading and writing: each call
 // names a key, its default and the member; the exchange either reads the
-// member from the store or writes it there.
+// member from the store or writes it there. Every number read has its
+// range: a stored value outside it (inf, nan, a length too large to show or
+// draw, a tab that is not there) is read as the key's default and named in the one
+// message that ends the reading.
 class cFrameDocCntx::Exchange {
  public:
   Exchange(cFrameDocCntx& store, bool writing) : store_(store), writing_(writing) {}
@@ -56,23 +68,42 @@ class cFrameDocCntx::Exchange {
   }
   void End() { store_.Close(); }
 
-  void Int(const char* key, const char* def, std::int32_t& member) {
-    if (writing_)
+  // Flags and counts: any int means something (a flag is on when not 0).
+  void Int(const char* key, const char* def, std::int32_t& member, std::int32_t low = INT32_MIN,
+           std::int32_t high = INT32_MAX) {
+    if (writing_) {
       store_.WriteInt(key, member, true);
-    else
-      store_.GetInt(key, def, member);
+      return;
+    }
+    std::int32_t value = member;
+    store_.GetInt(key, def, value);
+    takeInt(key, def, member, value, low, high);
   }
-  void Int2(const char* key, const char* def, std::int32_t& member) {
-    if (writing_)
+  void Int2(const char* key, const char* def, std::int32_t& member, std::int32_t low = INT32_MIN,
+            std::int32_t high = INT32_MAX) {
+    if (writing_) {
       store_.WriteInt2(key, member, true);
-    else
-      store_.GetInt2(key, def, member);
+      return;
+    }
+    std::int32_t value = member;
+    store_.GetInt2(key, def, value);
+    takeInt(key, def, member, value, low, high);
   }
-  void Double(const char* key, const char* def, double& member) {
-    if (writing_)
+  void Double(const char* key, const char* def, double& member, bool (*inRange)(double) = isFrameLength) {
+    if (writing_) {
       store_.WriteDouble(key, member, true);
-    else
-      store_.GetDouble(key, def, member);
+      return;
+    }
+    std::string text;
+    store_.GetString(key, def, text);
+    double value = member;
+    store_.ParseDouble(value, text);
+    if (inRange(value)) {
+      member = value;
+      return;
+    }
+    refuse(key, text);
+    store_.ParseDouble(member, def);
   }
   void String(const char* key, const char* def, std::string& member) {
     if (writing_)
@@ -80,21 +111,48 @@ class cFrameDocCntx::Exchange {
     else
       store_.GetString(key, def, member);
   }
-  // A record field kept as text: its formatter writes, its parser reads.
-  void Text(const char* key, const char* def, const std::function<std::string()>& format,
-            const std::function<void(const std::string&)>& parse) {
+  // A record field kept as text: its formatter writes, its parser reads;
+  // numbers that fail the check leave the field as the default text reads.
+  template <class Field, class Check>
+  void Text(const char* key, const char* def, Field& field, Check inRange) {
     if (writing_) {
-      store_.WriteString(key, format(), true);
+      store_.WriteString(key, field.Format(), true);
       return;
     }
     std::string text;
     store_.GetString(key, def, text);
-    parse(text);
+    const Field before = field;
+    field.Parse(text);
+    if (inRange(field)) return;
+    refuse(key, text);
+    field = before;
+    field.Parse(def);
+  }
+
+  // The one message for the values read as their defaults.
+  void ReportRefused() const {
+    if (refused_.empty()) return;
+    msgBoxTitled(frameText("TiMsgBoxWarn"), ov::frames::kRefusedSettingsText + refused_,
+                 MB_OK | MB_ICONWARNING);
   }
 
  private:
+  void takeInt(const char* key, const char* def, std::int32_t& member, std::int32_t value, std::int32_t low,
+               std::int32_t high) {
+    if (value >= low && value <= high) {
+      member = value;
+      return;
+    }
+    refuse(key, std::to_string(value));
+    ov::fw::scanInt(def, member);
+  }
+  void refuse(const char* key, const std::string& text) {
+    refused_ += "\n[" + store_.Section() + "] " + key + "=" + text;
+  }
+
   cFrameDocCntx& store_;
   bool writing_;
+  std::string refused_;
 };
 
 cFrameDocCntx::cFrameDocCntx() { plan.scaleText = "1:1000"; }
@@ -102,17 +160,19 @@ cFrameDocCntx::cFrameDocCntx() { plan.scaleText = "1:1000"; }
 void cFrameDocCntx::ReadUnitSettings() {
   Exchange io(*this, false);
   io.Section("LASTZOL", false, false);
-  io.Int2("N_ZOLL", "-1", drawingInch);
+  io.Int2("N_ZOLL", "-1", drawingInch, -1, 1);
   io.End();
   io.Section("SETTINGS", false);
   io.Int("ZOLL", "0", inch);
   io.End();
+  io.ReportRefused();
 }
 
 void cFrameDocCntx::ReadFrameSettings() {
   Exchange io(*this, false);
   exchangeSettings(io);
   exchangeSections(io);
+  io.ReportRefused();
 }
 
 void cFrameDocCntx::WriteFrameSettings() {
@@ -143,7 +203,7 @@ void cFrameDocCntx::exchangeSettings(Exchange& io) {
     io.Int(k.key, "1", mapGridFlags[static_cast<std::size_t>(k.flag)]);
   io.Int("EXPANDET_RIGTH", "1", rightPaneExpanded);
   io.Int2("RESIZE_RIGTH", "0", rightPaneSize);
-  io.Int2("LASTTAB", "0", lastTab);
+  io.Int2("LASTTAB", "0", lastTab, 0, 1);
   io.End();
 }
 
@@ -151,14 +211,15 @@ void cFrameDocCntx::exchangeSections(Exchange& io) {
   CFaltMarkenData& fold = plan.faltMarken;
   io.Section("FALTMARK", true);
   io.Int("AKTIV", "0", fold.enable);
-  io.Text(
-      "FORMAT", "0;0", [&] { return fold.Format(); }, [&](const std::string& t) { fold.Parse(t); });
+  io.Text("FORMAT", "0;0", fold, [](const CFaltMarkenData& f) {
+    return allFrameLengths({f.foldedWidth, f.foldedHeight, f.bindingMargin, f.minBindingMargin,
+                            f.minRestWidth, f.minRestHeight, f.strokeLength});
+  });
   io.End();
 
   CPaperSize& sheet = plan.paperSize;
   io.Section("PAPERSIZE", true);
-  io.Text(
-      "SIZE", "", [&] { return sheet.Format(); }, [&](const std::string& t) { sheet.Parse(t); });
+  io.Text("SIZE", "", sheet, [](const CPaperSize& p) { return allFrameLengths({p.width, p.height}); });
   io.String("LAYER", "", sheet.layerKey);
   io.End();
 
@@ -167,8 +228,9 @@ void cFrameDocCntx::exchangeSections(Exchange& io) {
   border.inch = inch;
   io.Section("INSIDEBORDER", true);
   io.Int("ENABLE", "0", border.enable);
-  io.Text(
-      "SIZE", "", [&] { return border.Format(); }, [&](const std::string& t) { border.Parse(t); });
+  io.Text("SIZE", "", border, [](const COffsetInnen& b) {
+    return allFrameLengths({b.left, b.top, b.right, b.bottom});
+  });
   io.String("LAYER", "", border.layerKey);
   io.End();
 
@@ -176,7 +238,7 @@ void cFrameDocCntx::exchangeSections(Exchange& io) {
                          const char* offsetXDef) {
     io.Section(section, true);
     io.Int("ENABLE", "0", data.enable);
-    io.Double("SCALE", scaleDef, data.scale);
+    io.Double("SCALE", scaleDef, data.scale, isFrameFactor);
     io.Double("WIDTH", "0", data.width);
     io.Double("HEIGHT", "0", data.height);
     io.String("LAYER", "", data.layerKey);
@@ -194,12 +256,11 @@ void cFrameDocCntx::exchangeSections(Exchange& io) {
 
   CMapCornerData& area = map.mapArea;
   const auto point = [&](const char* key, CPoint2D& p) {
-    io.Text(
-        key, "", [&] { return p.Format(); }, [&](const std::string& t) { p.Parse(t); });
+    io.Text(key, "", p, [](const CPoint2D& q) { return isSound(q); });
   };
   io.Section("MAP", true);
   io.String("SCALE", "", map.viewport.scaleText);
-  io.Double("SCALED", "1", map.viewport.factor);
+  io.Double("SCALED", "1", map.viewport.factor, isFrameFactor);
   point("AREA_LB", area.lowerLeft);
   point("AREA_LT", area.upperLeft);
   point("AREA_RT", area.upperRight);

@@ -5,7 +5,6 @@
 
 #include "frames/core/FrameArchive.h"
 #include "framework/ColorValue.h"
-#include "framework/TextFormat.h"
 #include "platform/cad/db/Color.h"
 
 using namespace ov::frames;
@@ -58,7 +57,7 @@ void CPoint2D::Serialize(CArchive& ar) {
   archiveDouble(ar, y);
 }
 
-std::string CPoint2D::Format() const { return ov::fw::formatText("%f ; %f", x, y); }
+std::string CPoint2D::Format() const { return lengthText(x, 6) + " ; " + lengthText(y, 6); }
 
 void CPoint2D::Parse(const std::string& text) {
   const std::size_t semicolon = text.find(';');

@@ -149,14 +149,20 @@ void InsertMap(IFrameDialogHost& dialog, cFrameDocCntx& context, CKartenRahmenDa
       const AcGeVector3d y(-x.y, x.x, 0);
       const AcGePoint3d origin(area.lowerLeft.x, area.lowerLeft.y, 0);
       AcDbViewport* viewport = nullptr;
+      short number = 0;
       if (acdbOpenObject(viewport, viewportId, AcDb::kForWrite) == Acad::eOk) {
         viewport->setUnlocked();
         viewport->setUcsPerViewport(true);
         viewport->setUcsIconAtOrigin();
         viewport->setUcs(origin, x, y);
+        number = static_cast<short>(viewport->number());
         viewport->close();
       }
+      // MSPACE enters the viewport the sheet was last in, on a sheet that
+      // holds maps already an earlier one: the new map's viewport is made
+      // current, so that PLAN and ZOOM show the map area in it.
       runCommand({"_.MSPACE"});
+      if (number > 1) setVarShort("CVPORT", number);
       AcGeMatrix3d ucs;
       ucs.setCoordSystem(origin, x, y, AcGeVector3d(0, 0, 1));
       acedSetCurrentUCS(ucs);

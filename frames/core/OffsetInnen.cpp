@@ -1,28 +1,9 @@
 #include "frames/core/OffsetInnen.h"
 
-#include <cmath>
-
 #include "frames/core/FrameArchive.h"
 #include "frames/core/PaperSize.h"
-#include "framework/TextFormat.h"
 
 using namespace ov::frames;
-
-namespace {
-
-// A distance as the user reads it: "%.2f" in inches; in millimetres whole
-// numbers as "%d" and a fraction (20.5) kept to two places, as typed, so
-// that what is stored draws the same border again.
-std::string distanceText(double value, bool inches) {
-  const bool whole = std::trunc(value) == value && std::fabs(value) < 2147483647.0;
-  if (inches || whole) return frameLengthText(value, inches);
-  std::string text = ov::fw::formatText("%.2f", value);
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
-
-}  // namespace
 
 COffsetInnen& COffsetInnen::operator=(const COffsetInnen& o) {
   inch = o.inch;
@@ -47,15 +28,14 @@ void COffsetInnen::SetLeftText(const std::string& text) { left = leadingNumber(t
 void COffsetInnen::SetTopText(const std::string& text) { top = leadingNumber(text); }
 void COffsetInnen::SetRightText(const std::string& text) { right = leadingNumber(text); }
 void COffsetInnen::SetBottomText(const std::string& text) { bottom = leadingNumber(text); }
-std::string COffsetInnen::GetLeftText() const { return distanceText(left, inch != 0); }
-std::string COffsetInnen::GetTopText() const { return distanceText(top, inch != 0); }
-std::string COffsetInnen::GetRightText() const { return distanceText(right, inch != 0); }
-std::string COffsetInnen::GetBottomText() const { return distanceText(bottom, inch != 0); }
+std::string COffsetInnen::GetLeftText() const { return frameLengthText(left, inch != 0); }
+std::string COffsetInnen::GetTopText() const { return frameLengthText(top, inch != 0); }
+std::string COffsetInnen::GetRightText() const { return frameLengthText(right, inch != 0); }
+std::string COffsetInnen::GetBottomText() const { return frameLengthText(bottom, inch != 0); }
 
 std::string COffsetInnen::Format() const {
-  if (inch != 0) return ov::fw::formatText("%.2f;%.2f;%.2f;%.2f", left, top, right, bottom);
-  return distanceText(left, false) + " ; " + distanceText(top, false) + " ; " + distanceText(right, false) +
-         " ; " + distanceText(bottom, false);
+  const char* separator = inch != 0 ? ";" : " ; ";
+  return GetLeftText() + separator + GetTopText() + separator + GetRightText() + separator + GetBottomText();
 }
 
 int COffsetInnen::Parse(const std::string& text) {

@@ -1,14 +1,10 @@
 #include "frames/core/PaperSize.h"
 
 #include "frames/core/FrameArchive.h"
-#include "framework/TextFormat.h"
 
 using namespace ov::frames;
 
-std::string frameLengthText(double value, bool inches) {
-  if (inches) return ov::fw::formatText("%.2f", value);
-  return ov::fw::formatText("%d", static_cast<int>(value));
-}
+std::string frameLengthText(double value, bool inches) { return lengthText(value, inches ? 2 : 0); }
 
 bool CPaperSize::operator==(const CPaperSize& o) const {
   return inch == o.inch && height == o.height && width == o.width && name == o.name &&
@@ -21,10 +17,8 @@ void CPaperSize::SetWidthText(const std::string& text) { width = leadingNumber(t
 void CPaperSize::SetHeightText(const std::string& text) { height = leadingNumber(text); }
 
 std::string CPaperSize::Format() const {
-  if (inch != 0)
-    return ov::fw::formatText("%s(%.2f x %.2f %s)", name.c_str(), width, height, inchLabel.c_str());
-  return ov::fw::formatText("%s(%d x %d %s)", name.c_str(), static_cast<int>(width), static_cast<int>(height),
-                            mmLabel.c_str());
+  return name + "(" + GetWidthText() + " x " + GetHeightText() + " " + (inch != 0 ? inchLabel : mmLabel) +
+         ")";
 }
 
 int CPaperSize::Parse(const std::string& text) {

@@ -50,6 +50,6 @@ class CPaperSize : public CObject {
   CColorData color;
 };
 
-// "%.2f" of the value in inches, "%d" of the value truncated in millimetres:
-// the length texts of the sheet and inner-border records.
+// The length texts of the sheet and inner-border records: two decimals in
+// inches, whole millimetres, and more digits where the value has them.
 std::string frameLengthText(double value, bool inches);

@@ -108,7 +108,7 @@ void COVPropGrItemCheckOffset::SetData(const CPlankopfData& data) {
   checkBlockFile();
   CXTPPropertyGridItem::SetValue(CString(data_.blockFile));
   // An empty name keeps the layer the layer system gives the object.
-  if (layer_ && !data_.layerKey.empty()) layer_->SetLayer(data_.layerKey);
+  if (layer_) layer_->SetLayer(data_.layerKey);
   if (layer_) data_.layerKey = layer_->LayerKey();
   if (color_ && data_.color.HasOwnColor()) color_->SetColorData(data_.color);
   if (scale_) scale_->SetValue(CString(ConvertDoubleToString(data_.scale)));

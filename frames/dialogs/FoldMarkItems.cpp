@@ -106,7 +106,7 @@ void COVPropItemFaltMarken::OnAddChildItem() {
 
 // The data's own layer and colour, where it names them.
 void COVPropItemFaltMarken::showLayer() {
-  if (layer_ && !data_.layerKey.empty()) layer_->SetLayer(data_.layerKey);
+  if (layer_) layer_->SetLayer(data_.layerKey);
   if (color_ && data_.color.HasOwnColor()) color_->SetColorData(data_.color);
 }
 

@@ -94,6 +94,12 @@ void COVPropGridItemLayer::RefreshFromObject() {
 }
 
 void COVPropGridItemLayer::SetLayer(const std::string& name) {
+  // Settings read for another unit, or a template, without a layer of
+  // their own: the object's layer, never what the row showed before.
+  if (name.empty()) {
+    RefreshFromObject();
+    return;
+  }
   cLayerDesc layer;
   layer.InitByKey(name, key_, true);
   take(layer.LayerKey(), layer.Color(), layer.LayerName());

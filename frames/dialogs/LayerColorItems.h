@@ -47,7 +47,8 @@ class COVPropGridItemLayer : public CXTPPropertyGridItem {
   // The layer the layer system gives the object (nothing while a query
   // text is missing).
   void RefreshFromObject();
-  // A layer given by name.
+  // A layer given by its key; no key: the object's layer, as
+  // RefreshFromObject gives it.
   void SetLayer(const std::string& name);
   // The layer key goes into the string now and at every change.
   void BindToText(std::string* bound);

@@ -219,7 +219,7 @@ void COvAcadPropGridItemMapExternBorder::BindToData(CMapExternBorderData* bound)
 
 void COvAcadPropGridItemMapExternBorder::SetData(const CMapExternBorderData& data) {
   data_ = data;
-  if (layer_ && !data_.layerKey.empty()) layer_->SetLayer(data_.layerKey);
+  if (layer_) layer_->SetLayer(data_.layerKey);
   if (color_ && data_.color.HasOwnColor()) color_->SetColorData(data_.color);
   if (distance_) distance_->SetDouble(data_.distance);
   SetBool(data_.enable);
@@ -272,7 +272,7 @@ void COvAcadPropGridItemMapKoordText::SetData(const CMapTextData& data) {
   data_ = data;
   for (int i = 0; i < 9; ++i)
     if (switches_[i]) switches_[i]->SetBool(*switchOf(data_, i));
-  if (layer_ && !data_.layerKey.empty()) layer_->SetLayer(data_.layerKey);
+  if (layer_) layer_->SetLayer(data_.layerKey);
   if (color_ && data_.color.HasOwnColor()) color_->SetColorData(data_.color);
   if (height_) height_->SetHeight(data_.textHeight);
   if (style_) style_->SetStyle(data_.textStyle);
@@ -348,7 +348,7 @@ void COVAcadPropGridItemMapRaster::BindToData(CMapRasterData* bound) {
 
 void COVAcadPropGridItemMapRaster::SetData(const CMapRasterData& data) {
   data_ = data;
-  if (layer_ && !data_.layerKey.empty()) layer_->SetLayer(data_.layerKey);
+  if (layer_) layer_->SetLayer(data_.layerKey);
   if (color_ && data_.color.HasOwnColor()) color_->SetColorData(data_.color);
   if (size_) size_->SetPoint(data_.rasterSize);
   if (cross_) cross_->SetDouble(data_.crossSize);

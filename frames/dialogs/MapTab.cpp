@@ -165,10 +165,10 @@ void CTabPageOptionen::RefreshGrid() {
   if (color.HasOwnColor()) {
     // The layer alone: the template's own colour stays.
     layer_->Link(nullptr);
-    if (!map.viewport.sheet.layerKey.empty()) layer_->SetLayer(map.viewport.sheet.layerKey);
+    layer_->SetLayer(map.viewport.sheet.layerKey);
     layer_->Link(color_);
     color_->SetColorData(color);
-  } else if (!map.viewport.sheet.layerKey.empty()) {
+  } else {
     layer_->SetLayer(map.viewport.sheet.layerKey);
   }
   layout_->FillLayoutList();
@@ -232,7 +232,13 @@ void CTabPageOptionen::OnSelEndOkTemplate() {
   }
   // A fresh record: a template that fails half-way changes nothing.
   CKartenRahmenData stored;
-  if (!ReadMapDefXrecord(mapKey(number), stored)) return;
+  if (!ReadMapDefXrecord(mapKey(number), stored)) {
+    CString name;
+    templates_.GetLBText(templates_.GetCurSel(), name);
+    owner_.ShowError(
+        ov::fw::formatText("Die Kartenvorlage \"%s\" der Zeichnung ist beschädigt.", name.GetString()));
+    return;
+  }
   context_.map = stored;
   RefreshGrid();
 }
@@ -373,10 +379,13 @@ void CTabPageOptionen::OnImportMapTemplates() {
   // A damaged record ends the import: what came before it stays, and the
   // file is named as faulty after the count.
   // Bytes after the last template are said, not passed over.
-  const std::string ignored = r.ignoredBytes
-                                  ? ov::fw::formatText("\n%s: %llu Bytes nach der letzten Vorlage ignoriert.",
-                                                       path.c_str(), r.ignoredBytes)
-                                  : std::string();
+  std::string ignored = r.ignoredBytes
+                            ? ov::fw::formatText("\n%s: %llu Bytes nach der letzten Vorlage ignoriert.",
+                                                 path.c_str(), r.ignoredBytes)
+                            : std::string();
+  if (r.rejectedTemplates)
+    ignored += ov::fw::formatText("\n%s: %d Vorlagen mit ungültigen Werten ignoriert.", path.c_str(),
+                                  r.rejectedTemplates);
   if (r.status == MapFileStatus::kBadRecord)
     owner_.ShowError(imported + "\n" + path + " " + frameText("TxErrTemplFileNotCorrect") + ignored);
   else if (!ignored.empty())

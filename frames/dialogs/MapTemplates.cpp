@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frames/core/FrameDocContext.h"
+#include "frames/core/RecordChecks.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/Database.h"
@@ -222,7 +223,7 @@ bool ReadMapDefXrecord(const std::string& key, CKartenRahmenData& map) {
   map.mapArea.Recalc();
   in.text(map.layoutName);
   if (!in.ok()) map.layoutName = "Layout1";
-  return true;
+  return ov::frames::isSound(map);
 }
 
 bool DeleteMapDefXrecord(const std::string& key) {
@@ -322,7 +323,12 @@ MapFileRead readFile(const std::string& path, int documentInch, bool records, CF
       r.status = MapFileStatus::kBadRecord;
       break;
     }
-    r.templates.push_back(record);
+    // Bytes that happen to read as a record (a name with control
+    // characters, extents of 1e299) are no template: never stored, counted.
+    if (ov::frames::isSound(record))
+      r.templates.push_back(record);
+    else
+      ++r.rejectedTemplates;
     afterLast = file.GetPosition();
   }
   const ULONGLONG length = file.GetLength();

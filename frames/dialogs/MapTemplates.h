@@ -17,7 +17,8 @@ class CFileException;
 // has no dictionary to hold it.
 bool WriteMapDefXrecord(const CKartenRahmenData& map, const std::string& key);
 // A fresh read: items 1–48 must be there with their codes (the members
-// read before a fault stay in map); a missing 49th reads "Layout1".
+// read before a fault stay in map); a missing 49th reads "Layout1". False
+// also for values no template holds (see RecordChecks.h).
 bool ReadMapDefXrecord(const std::string& key, CKartenRahmenData& map);
 // True also when there was nothing to delete; false for an empty key.
 bool DeleteMapDefXrecord(const std::string& key);
@@ -50,6 +51,9 @@ struct MapFileRead {
   // Bytes after the last whole record (a record cut short, or bytes that
   // are no record): not read.
   unsigned long long ignoredBytes = 0;
+  // Records read whole whose values no template holds (see RecordChecks.h):
+  // left out of templates.
+  int rejectedTemplates = 0;
 };
 
 // Header and inch flag only.

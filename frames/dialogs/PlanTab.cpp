@@ -16,6 +16,7 @@
 #include "frames/dialogs/PlanTemplateFile.h"
 #include "frames/dialogs/ValueItems.h"
 #include "framework/OvInvoce.h"
+#include "framework/TextFormat.h"
 #include "platform/mfc/File.h"
 #include "platform/mfc/FileDialog.h"
 
@@ -201,7 +202,7 @@ void CTabPageGestaltung::addLayerRows(CXTPPropertyGridItem* parent, const char* 
 
 void CTabPageGestaltung::refreshLayerRows(COVPropGridItemLayer* layerRow, COVAcadItemColor* colorRow,
                                           const std::string& layerKey, const CColorData& color) {
-  if (!layerKey.empty()) layerRow->SetLayer(layerKey);
+  layerRow->SetLayer(layerKey);
   if (color.HasOwnColor()) colorRow->SetColorData(color);
 }
 
@@ -460,6 +461,11 @@ void CTabPageGestaltung::ReadPlanTemplateFile(const std::string& path) {
     if (r.status == PlanFileStatus::kBadRecord) {
       // The text is data: the path goes in front of it, never through it.
       owner_.ShowError(path + " " + frameText("TxErrTemplFileNotCorrect"));
+      context_.lastFileName.clear();
+    } else if (r.rejectedTemplates) {
+      // Not saved into again: the templates left out stay in the file.
+      owner_.ShowError(ov::fw::formatText("%s: %d Vorlagen mit ungültigen Werten ignoriert.", path.c_str(),
+                                          r.rejectedTemplates));
       context_.lastFileName.clear();
     }
   }

@@ -1,5 +1,7 @@
 #include "frames/dialogs/PlanTemplateFile.h"
 
+#include "frames/core/RecordChecks.h"
+
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
 
@@ -29,7 +31,11 @@ PlanFileRead read(const std::string& path, int documentInch, bool records, CFile
     for (int i = 0; i < count; ++i) {
       CVeroduduvuData record;
       record.Serialize(ar);
-      r.templates.push_back(record);
+      // A record of impossible values (an offset of 1e308) is no template.
+      if (ov::frames::isSound(record))
+        r.templates.push_back(record);
+      else
+        ++r.rejectedTemplates;
     }
   } catch (const CException&) {
     r.status = PlanFileStatus::kBadRecord;

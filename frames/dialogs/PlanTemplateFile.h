@@ -19,6 +19,9 @@ struct PlanFileRead {
   PlanFileStatus status = PlanFileStatus::kOk;
   int inch = 0;
   std::vector<CVeroduduvuData> templates;
+  // Records read whole whose values no template holds (see RecordChecks.h):
+  // left out of templates.
+  int rejectedTemplates = 0;
 };
 
 class CFileException;

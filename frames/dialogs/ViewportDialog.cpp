@@ -7,6 +7,7 @@
 #include "frames/core/FrameDrawing.h"
 #include "frames/core/FrameJigs.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/core/RecordChecks.h"
 #include "frames/dialogs/DialogTexts.h"
 #include "frames/dialogs/GridTheme.h"
 #include "frames/dialogs/HostViews.h"
@@ -80,7 +81,13 @@ void CDlgViewport::LoadSettings() {
   const char* ini = context->userIniPath.c_str();
   char value[512] = {};
   GetPrivateProfileString(section().c_str(), "SIZE", "", value, sizeof value, ini);
-  template_.sheet.Parse(value);
+  // A sheet no viewport can have (inf x 297) is not taken: the box says so.
+  CPaperSize sheet = template_.sheet;
+  sheet.Parse(value);
+  if (ov::frames::allFrameLengths({sheet.width, sheet.height}))
+    template_.sheet = sheet;
+  else
+    ShowWarning("", std::string(ov::frames::kRefusedSettingsText) + "\n[" + section() + "] SIZE=" + value);
   GetPrivateProfileString(section().c_str(), "LAYER", "", value, sizeof value, ini);
   template_.sheet.layerKey = value;
   GetPrivateProfileString(section().c_str(), "SCALE", "1:1", value, sizeof value, ini);

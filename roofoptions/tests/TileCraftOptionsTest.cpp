@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "testing/TestSupport.h"
@@ -100,6 +101,46 @@ TEST_F(TileCraftOptionsTest, CancelKeepsTheStoredValuesButWritesTheChosenLayersA
   EXPECT_EQ(drawingValue("RH_EDGE"), "KANTE");
 }
 
+// A layer chosen by name belongs to the drawing: the drawing opened again
+// and the dialog closed with a plain OK keep it in the drawing and the
+// settings file. A name the host would not take as a layer name is refused
+// with the error box, whether typed or found in the drawing.
+TEST_F(TileCraftOptionsTest, ALayerChosenByNameSurvivesTheDrawingOpenedAgain) {
+  ASSERT_EQ(run(std::string(kLibrary) +
+                "Ovax_TileCraftOptionsC\n@click 7011\n@set 1001 DACH_SONNE\n@click OK\n@click OK\n")
+                .status,
+            0);
+  ov::test::writeBytes(home_ / "in.dxf", saved_);
+  const ov::test::ProgramRun plain = run(std::string(kLibrary) + "Ovax_TileCraftOptionsC\n@click OK\n");
+  ASSERT_EQ(plain.status, 0) << plain.output;
+  EXPECT_TRUE(has(ini(), "RH_Sunnyside=DACH_SONNE")) << ini();
+  EXPECT_EQ(drawingValue("RH_SUNNYSIDE"), "DACH_SONNE");
+
+  ov::test::writeBytes(home_ / "in.dxf", saved_);
+  const ov::test::ProgramRun typed =
+      run(std::string(kLibrary) +
+          "Ovax_TileCraftOptionsC\n@click 7011\n@set 1001 \"Dach;*x y\"\n@click OK\n"
+          "@box OK\n@click OK\n");
+  ASSERT_EQ(typed.status, 0) << typed.output;
+  EXPECT_NE(typed.output.find("unzulässige Zeichen im Layernamen !\n\"Dach;*x y\""), std::string::npos)
+      << typed.output;
+  EXPECT_TRUE(has(ini(), "RH_Sunnyside=DACH_SONNE")) << ini();
+  EXPECT_EQ(drawingValue("RH_SUNNYSIDE"), "DACH_SONNE");
+
+  // The same name found in the drawing: said once, not written back.
+  std::string damaged = saved_;
+  const std::size_t at = damaged.find("DACH_SONNE");
+  ASSERT_NE(at, std::string::npos);
+  damaged.replace(at, 10, "Dach;*x y");
+  ov::test::writeBytes(home_ / "in.dxf", damaged);
+  const ov::test::ProgramRun found =
+      run(std::string(kLibrary) + "Ovax_TileCraftOptionsC\n@box OK\n@click OK\n");
+  ASSERT_EQ(found.status, 0) << found.output;
+  EXPECT_NE(found.output.find("unzulässige Zeichen im Layernamen !\n\"Dach;*x y\""), std::string::npos)
+      << found.output;
+  EXPECT_EQ(saved_.find("Dach;*x y"), std::string::npos);
+}
+
 TEST_F(TileCraftOptionsTest, ADamagedSunAngleOrDialogPositionOpensTheDialogAndOkStoresAnEastSun) {
   for (const char* angle : {"nan", "inf", "-inf", "1e308", "-1e308"}) {
     std::filesystem::create_directories(home_ / "host/user");
@@ -107,9 +148,57 @@ TEST_F(TileCraftOptionsTest, ADamagedSunAngleOrDialogPositionOpensTheDialogAndOk
                          std::string("[SETTINGS]\r\nRHDlgPosX=-2147483649\r\nRHDlgPosY=2147483647\r\n"
                                      "[SUN]\r\nSUNANGLE=") +
                              angle + "\r\n");
-    const ov::test::ProgramRun host = run(std::string(kLibrary) + "Ovax_TileCraftOptionsC\n@click OK\n");
+    const ov::test::ProgramRun host =
+        run(std::string(kLibrary) + "Ovax_TileCraftOptionsC\n@box OK\n@click OK\n");
     ASSERT_EQ(host.status, 0) << angle << host.output;
+    EXPECT_NE(host.output.find(std::string("[SUN] SUNANGLE=") + angle), std::string::npos) << host.output;
     EXPECT_TRUE(has(ini(), "SUNANGLE=0.00000")) << angle << "\n" << ini();
+  }
+}
+
+// Distances a roof cannot have (no distance between hatch lines, a number
+// of 300 digits) are refused when typed, and read as their defaults when
+// stored, as is every stored value outside its key's range: one error box
+// names them, and the dialog's OK stores the defaults.
+TEST_F(TileCraftOptionsTest, ValuesOutsideTheirRangeAreRefusedTypedOrStored) {
+  const ov::test::ProgramRun typed = run(std::string(kLibrary) +
+                                         "Ovax_TileCraftOptionsC\n"
+                                         // Each field is checked when it is left.
+                                         "@set 7009 0\n@set 7014 1e300\n@box OK\n"
+                                         "@set 7009 1e300\n@box OK\n@set 7014 0\n@box OK\n@click OK\n");
+  ASSERT_EQ(typed.status, 0) << typed.output;
+  for (const char* line : {"HATCHDIST_GLOBAL=1.00000", "DACHUEBERSTAND=0.00000"})
+    EXPECT_TRUE(has(ini(), line)) << line << "\n" << ini();
+
+  const struct {
+    const char* section;
+    const char* stored;
+    const char* read;
+  } cases[] = {
+      {"DISTANCE", "HATCHDIST_GLOBAL=0", "HATCHDIST_GLOBAL=1.00000"},
+      {"DISTANCE", "DACHUEBERSTAND=1e300", "DACHUEBERSTAND=0.50000"},
+      {"SETTINGS", "GROUP=5", "GROUP=2"},
+      {"SETTINGS", "SHADOW=-1", "SHADOW=1"},
+      {"SUN", "ASK4SUN=2", "ASK4SUN=1"},
+      {"SUN", "SUNANGLE=inf", "SUNANGLE=0.00000"},
+      {"OSNAP", "FIRST=99999", "FIRST=32"},
+  };
+  std::map<std::string, std::string> sections;
+  for (const auto& c : cases) sections[c.section] += std::string(c.stored) + "\r\n";
+  std::string settings;
+  for (const auto& [section, lines] : sections) settings += "[" + section + "]\r\n" + lines;
+  ov::test::writeBytes(home_ / "host/user/TileCraft.ini", settings);
+  const ov::test::ProgramRun stored =
+      run(std::string(kLibrary) + "Ovax_TileCraftOptionsC\n@box OK\n@click OK\n");
+  ASSERT_EQ(stored.status, 0) << stored.output;
+  const std::size_t box = stored.output.find("Unzulässige Werte der Einstellungen");
+  ASSERT_NE(box, std::string::npos) << stored.output;
+  EXPECT_EQ(stored.output.find("Unzulässige Werte der Einstellungen", box + 1), std::string::npos);
+  for (const auto& c : cases) {
+    EXPECT_NE(stored.output.find(std::string("[") + c.section + "] " + c.stored, box), std::string::npos)
+        << c.stored << "\n"
+        << stored.output;
+    EXPECT_TRUE(has(ini(), c.read)) << c.read << "\n" << ini();
   }
 }
 

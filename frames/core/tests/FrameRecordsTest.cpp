@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
+#include <random>
+#include <vector>
 
 #include "frames/core/KartenRahmenData.h"
 #include "frames/core/VeroduduvuData.h"
 #include "frames/core/tests/FrameTestSupport.h"
+#include "framework/SysVarSave.h"
 #include "framework/tests/DrawingFixture.h"
 
 namespace {
@@ -97,10 +102,14 @@ TEST_F(FrameRecordsTest, ColoursCompareNamesByCaseAndSurviveTheArchive) {
 TEST(FramePaperSize, FormatAndParse) {
   CPaperSize a4;
   a4.name = "A4";
-  a4.width = 210.7;
+  a4.width = 210;
   a4.height = 297;
   EXPECT_EQ(a4.Format(), "A4(210 x 297 mm)");
   EXPECT_EQ(a4.GetWidthText(), "210");
+  // A fraction typed into a size is kept, not cut to whole millimetres.
+  a4.width = 210.7;
+  EXPECT_EQ(a4.Format(), "A4(210.7 x 297 mm)");
+  EXPECT_EQ(a4.GetWidthText(), "210.7");
 
   CPaperSize letter;
   letter.inch = 1;
@@ -163,6 +172,89 @@ TEST(FrameInnerBorder, FormatAndParse) {
   }
 }
 
+// Every length the records keep as text reads back as the very number that
+// was typed: sheet sizes, inner-border distances (each child row and the
+// whole text) and points, in millimetres and in inches. The numbers typed
+// are every sixteenth and every thousandth over a working range, numbers of
+// 15 to 17 significant digits, and the far ends of the doubles; the texts
+// are read back here with strtod, not with the records' own reader.
+TEST(FrameLengthTexts, EveryLengthReadsBackAsTyped) {
+  std::vector<double> typed;
+  for (int i = -160; i <= 16000; ++i) typed.push_back(i / 16.0);
+  for (int i = 0; i <= 100000; ++i) typed.push_back(i / 1000.0);
+  std::mt19937_64 rng(20);
+  std::uniform_real_distribution<double> magnitude(-8, 12);
+  for (int i = 0; i < 3000; ++i) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", 15 + i % 3, std::pow(10.0, magnitude(rng)) * (i % 2 ? 1 : -1));
+    typed.push_back(std::strtod(text, nullptr));
+  }
+  for (double v : {1e15, 1e20, 1e300, 5e-324, 2147483648.0, 0.1 + 0.2, 3010.0625, 1.0 / 3})
+    typed.push_back(v);
+
+  const auto readsBack = [](const std::string& text, double value) {
+    return std::strtod(text.c_str(), nullptr) == value;
+  };
+  // The numbers of a text, in order, as strtod reads them.
+  const auto numbers = [](const std::string& text) {
+    std::vector<double> out;
+    const char* at = text.c_str();
+    while (*at) {
+      char* end = nullptr;
+      const double v = std::strtod(at, &end);
+      if (end == at) {
+        ++at;
+        continue;
+      }
+      out.push_back(v);
+      at = end;
+    }
+    return out;
+  };
+  for (int inch = 0; inch <= 1; ++inch) {
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      const double v = typed[i], w = typed[(i * 7919) % typed.size()];
+      COffsetInnen border;
+      border.inch = inch;
+      border.left = v;
+      border.top = w;
+      border.right = -v;
+      border.bottom = 5;
+      ASSERT_TRUE(readsBack(border.GetLeftText(), v)) << border.GetLeftText() << " inch " << inch;
+      const std::vector<double> distances = numbers(border.Format());
+      ASSERT_EQ(distances, (std::vector<double>{v, w, -v, 5})) << border.Format();
+      COffsetInnen read;
+      read.inch = inch;
+      read.Parse(border.Format());
+      ASSERT_EQ(read, border) << border.Format();
+
+      CPaperSize sheet;
+      sheet.inch = inch;
+      sheet.name = "B";
+      sheet.width = std::fabs(v);
+      sheet.height = std::fabs(w);
+      ASSERT_TRUE(readsBack(sheet.GetWidthText(), sheet.width)) << sheet.GetWidthText();
+      CPaperSize back;
+      ASSERT_EQ(back.Parse(sheet.Format()), 1) << sheet.Format();
+      ASSERT_EQ(back, sheet) << sheet.Format();
+    }
+  }
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const CPoint2D p(typed[i], -typed[(i * 7919) % typed.size()]);
+    ASSERT_EQ(numbers(p.Format()), (std::vector<double>{p.x, p.y})) << p.Format();
+    CPoint2D q;
+    q.Parse(p.Format());
+    ASSERT_TRUE(q.x == p.x && q.y == p.y) << p.Format();
+  }
+  // The usual values keep their familiar forms.
+  COffsetInnen inches;
+  inches.inch = 1;
+  inches.left = 0.125;
+  inches.top = inches.right = inches.bottom = 0.5;
+  EXPECT_EQ(inches.Format(), "0.125;0.50;0.50;0.50");
+  EXPECT_EQ(CPoint2D(1050, 2050.5).Format(), "1050.000000 ; 2050.500000");
+}
+
 TEST(FrameInnerBorder, AssignmentLeavesTheNameAndComparisonIgnoresIt) {
   COffsetInnen a, b;
   a.name = "kept";
@@ -204,6 +296,43 @@ TEST_F(FrameRecordsTest, FoldMarkFormatParsesInTheDrawingUnits) {
   EXPECT_EQ(again.Parse(din.Format()), 7);
   EXPECT_EQ(again, din);
   EXPECT_FALSE(CFaltMarkenData().IsValid());
+}
+
+// The fold-mark format is written in the drawing's units and precision, as
+// the rows show it; a length with more decimals than that precision keeps
+// them, so every length reads back as typed: in decimal units at two
+// decimals and in feet and inches. Read back here with strtod where the
+// text is decimal, and through the format's own reader in every case.
+TEST_F(FrameRecordsTest, FoldMarkLengthsReadBackAsTypedInEveryUnit) {
+  std::vector<double> typed;
+  for (int i = 0; i <= 4000; ++i) typed.push_back(i / 16.0);
+  for (int i = 0; i <= 20000; i += 7) typed.push_back(i / 1000.0);
+  for (double v : {0.1 + 0.2, 1.0 / 3, 210.00000000000003, 123456.78901234567}) typed.push_back(v);
+  const struct { short lunits, luprec; } modes[] = {{2, 2}, {2, 4}, {4, 4}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.lunits * 100 + m.luprec);
+    setVarShort("LUNITS", m.lunits);
+    setVarShort("LUPREC", m.luprec);
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      CFaltMarkenData fold;
+      fold.formatName = "F";
+      fold.foldedWidth = typed[i];
+      fold.foldedHeight = typed[(i * 7919) % typed.size()];
+      fold.bindingMargin = fold.minBindingMargin = fold.minRestWidth = fold.minRestHeight = 5;
+      fold.strokeLength = typed[(i * 104729) % typed.size()];
+      CFaltMarkenData read;
+      ASSERT_EQ(read.Parse(fold.Format()), 7) << fold.Format();
+      ASSERT_EQ(read, fold) << fold.Format();
+    }
+  }
+  setVarShort("LUNITS", 2);
+  setVarShort("LUPREC", 2);
+  CFaltMarkenData fold;
+  fold.Parse("DIN(210;297;20;16;40;16;10)");
+  EXPECT_EQ(fold.Format(), "DIN(210;297;20;16;40;16;10)");
+  fold.bindingMargin = 20.125;
+  EXPECT_EQ(fold.Format(), "DIN(210;297;20.125;16;40;16;10)");
+  EXPECT_EQ(std::strtod("20.125", nullptr), fold.bindingMargin);
 }
 
 TEST(FrameBlocks, AssignmentAndComparisonLeaveOutTheWorkingFields) {

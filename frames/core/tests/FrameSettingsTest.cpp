@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "frames/core/FrameDocContext.h"
 #include "framework/SysVarSave.h"
 #include "framework/tests/DrawingFixture.h"
+#include "platform/base/ScriptedDriver.h"
+#include "platform/base/Transcript.h"
 #include "platform/cad/dxf/DxfFile.h"
 #include "platform/win/Profile.h"
 
@@ -32,6 +35,13 @@ class FrameSettingsTest : public ov::test::DrawingFixture {
     acDocManager->ovCloseAll();
     document_ = acDocManager->ovOpenDocument(path, &error);
     ASSERT_NE(document_, nullptr) << error;
+  }
+  // A value of the drawing's copy of the settings, written as the store writes it.
+  void putSection(const char* section, const char* key, const char* value) {
+    cFrameDocCntx store;
+    store.Open(ini(), "OVAX_VERODUDUVU", "Veroduduvu", section, true, false);
+    store.WriteString(key, value, false);
+    store.Close();
   }
   static void fill(cFrameDocCntx& c) {
     c.plan.scaleText = "1:500";
@@ -173,6 +183,71 @@ TEST_F(FrameSettingsTest, InnerBorderDistancesComeBackAsTyped) {
     EXPECT_EQ(read.plan.offsetInnen.bottom, c.top);
     EXPECT_EQ(read.plan.offsetInnen.inch, c.inch);
     EXPECT_EQ(read.plan.offsetInnen.Format(), c.stored);
+  }
+}
+
+// A stored number no frame can use (infinite, not a number, too large to
+// show or draw, a scale of 0, a tab that is not there) is read as its key's
+// default, from the INI file as from the drawing, and one message names them
+// all; the good values around them are read as stored.
+TEST_F(FrameSettingsTest, ValuesNoFrameCanUseAreReadAsTheirDefaultsWithOneMessage) {
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+    std::function<bool(const cFrameDocCntx&)> isDefault;
+  } cases[] = {
+      {"TITLE_BLOCK", "OFFSET_X", "1e308", [](auto& c) { return c.plan.plankopf.offset.x == 0; }},
+      {"TITLE_BLOCK", "SCALE", "-inf", [](auto& c) { return c.plan.plankopf.scale == 1; }},
+      {"NORTH_ARROW", "SCALE", "0", [](auto& c) { return c.plan.nordPfeil.scale == 1; }},
+      {"NORTH_ARROW", "WIDTH", "1e11", [](auto& c) { return c.plan.nordPfeil.width == 0; }},
+      {"MAP_EXTBORDER", "OFFSET", "nan", [](auto& c) { return c.map.externBorder.distance == 0; }},
+      {"MAP", "SCALED", "inf", [](auto& c) { return c.map.viewport.factor == 1; }},
+      {"MAP_RASTER", "CROSS_SIZE", "-nan", [](auto& c) { return c.map.raster.crossSize == 1; }},
+      {"MAP_KOORDDRAW", "TEXTHEIGHT", "-3e300", [](auto& c) { return c.map.texts.textHeight == 1; }},
+      {"INSIDEBORDER", "SIZE", "1e308 ; 5 ; 5 ; 5", [](auto& c) { return c.plan.offsetInnen.left == 0; }},
+      {"PAPERSIZE", "SIZE", "A0(inf x 841 mm)", [](auto& c) { return c.plan.paperSize.width == 0; }},
+      {"FALTMARK", "FORMAT", "DIN(1e300;297;20;16;40;16;5)",
+       [](auto& c) { return c.plan.faltMarken.foldedWidth == 0; }},
+      {"MAP", "AREA_LB", "nan ; 2050", [](auto& c) { return c.map.mapArea.lowerLeft.y == 0; }},
+      {"MAP_RASTER", "RASTER_SIZE", "100 ; 1e200", [](auto& c) { return c.map.raster.rasterSize.x == 0; }},
+      {"SETTINGS", "LASTTAB", "7", [](auto& c) { return c.lastTab == 0; }},
+  };
+  for (const bool inDrawing : {false, true}) {
+    SCOPED_TRACE(inDrawing ? "in the drawing" : "in the INI file");
+    // The drawing holds no settings until the second round writes them.
+    std::filesystem::remove(ini());
+    if (inDrawing) {
+      cFrameDocCntx written;
+      written.userIniPath = ini();
+      written.WriteFrameSettings();
+    }
+    const auto put = [&](const char* section, const char* key, const char* value) {
+      if (inDrawing)
+        putSection(section, key, value);
+      else
+        ov::writeProfileString(section, key, value, ini());
+    };
+    put("MAP_EXTBORDER", "AKTIV", "1");
+    put("MAP_RASTER", "LINE_IN_BORDER", "1");
+    for (const auto& c : cases) put(c.section, c.key, c.value);
+    ov::ScopedScriptedDriver driver;
+    driver->box(IDOK);
+    ov::transcript().clear();
+    cFrameDocCntx read;
+    read.userIniPath = ini();
+    read.ReadFrameSettings();
+    for (const auto& c : cases) EXPECT_TRUE(c.isDefault(read)) << c.section << " " << c.key;
+    EXPECT_EQ(read.map.externBorder.enable, 1);
+    EXPECT_EQ(read.map.raster.bandStrokes, 1);
+    std::vector<std::string> boxes;
+    for (const std::string& entry : ov::transcript().texts(ov::TranscriptKind::MessageBox))
+      if (entry.find("Unzulässige Werte") != std::string::npos) boxes.push_back(entry);
+    ASSERT_EQ(boxes.size(), 1u);
+    for (const auto& c : cases)
+      EXPECT_NE(boxes[0].find(std::string("[") + c.section + "] " + c.key + "="), std::string::npos)
+          << c.key << "\n"
+          << boxes[0];
   }
 }
 

@@ -1,13 +1,15 @@
 // Helpers of the frame core's tests: archive bytes written field by field as
-// the record layouts say (independent of the records' own code), and
-// storing and loading a record through a file archive.
+// the record layouts say (independent of the records' own code), storing
+// and loading a record through a file archive, and map templates to write.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "frames/core/KartenRahmenData.h"
 #include "framework/tests/TestSupport.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
@@ -74,6 +76,25 @@ void loadRecord(Record& record, const std::string& bytes, const std::string& pat
   CFile file(path.c_str(), CFile::modeRead);
   CArchive ar(&file, CArchive::load);
   record.Serialize(ar);
+}
+
+// A map template "Nord" (400 x 300 at 1050, 2050) and after it a record of
+// bytes that happen to read as one: a name of control characters, extents
+// of -1.03e40 and 3.7e299, a flag of 25652, a colour code of -991238004.
+inline std::vector<CKartenRahmenData> templateAndGarbage() {
+  std::vector<CKartenRahmenData> maps(2);
+  maps[0].designation = "Nord";
+  maps[0].mapArea.lowerLeft = {1050, 2050};
+  maps[0].mapArea.width = 400;
+  maps[0].mapArea.height = 300;
+  maps[0].mapArea.Recalc();
+  CKartenRahmenData& garbage = maps[1];
+  garbage.designation = "\x02\x19K";
+  garbage.mapArea.width = -1.03e40;
+  garbage.mapArea.height = 3.7e299;
+  garbage.texts.xBottom = 25652;
+  garbage.texts.color.code = -991238004;
+  return maps;
 }
 
 }  // namespace ov::test

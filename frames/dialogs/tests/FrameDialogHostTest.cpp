@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include "frames/core/VeroduduvuData.h"
 #include "frames/core/tests/FrameTestSupport.h"
+#include "frames/dialogs/MapTemplates.h"
 #include "frames/dialogs/PlanTemplateFile.h"
 #include "framework/tests/TestSupport.h"
 
@@ -46,6 +48,29 @@ void eachModelSpaceEntity(AcDbDatabase& db, Visit visit) {
   }
   delete it;
   model->close();
+}
+
+// Every entity of a layout's sheet, open for reading, in drawing order.
+template <typename Visit>
+void eachSheetEntity(AcDbDatabase& db, const char* layoutName, Visit visit) {
+  AcDbDictionary* layouts = nullptr;
+  if (db.getLayoutDictionary(layouts, AcDb::kForRead) != Acad::eOk) return;
+  AcDbObjectId layoutId;
+  const bool has = layouts->getAt(layoutName, layoutId) == Acad::eOk;
+  layouts->close();
+  AcDbLayout* layout = nullptr;
+  if (!has || acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return;
+  const AcDbObjectId blockId = layout->getBlockTableRecordId();
+  layout->close();
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return;
+  for (AcDbObjectId id : block->ovEntities()) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+    visit(e);
+    e->close();
+  }
+  block->close();
 }
 
 class FrameDialogHostTest : public ::testing::Test {
@@ -161,7 +186,8 @@ TEST_F(FrameDialogHostTest, PlanFrameFromTheDialogAndItsSettingsForTheNextRun) {
 // The inner border typed in the dialog is drawn, kept in Veroduduvu.ini and
 // in the drawing as typed, and drawn the same by a second session that
 // types nothing: in an inch drawing ($LUNITS 4, an ANSI A sheet at 1:1, the
-// distances in inches) and in millimetres (A0 at 1:500, half a millimetre).
+// distances in inches) and in millimetres (A0 at 1:500, half a millimetre),
+// with the decimals the unit's form shows and with more.
 TEST_F(FrameDialogHostTest, TheInnerBorderComesBackAsTypedInTheNextSession) {
   // A new drawing, then one in architectural units (feet and inches).
   ASSERT_EQ(run("", "new.dxf", "metric.dxf").status, 0);
@@ -184,6 +210,12 @@ TEST_F(FrameDialogHostTest, TheInnerBorderComesBackAsTypedInTheNextSession) {
        "SIZE=1.00;0.50;0.50;0.50", 1.0, 1.0, 0.5, 11.0, 8.5},
       {"metric.dxf", "A0(1189 x 841 mm)", "1:500", "20.5 ; 5 ; 5 ; 5", "[INSIDEBORDER]",
        "SIZE=20.5 ; 5 ; 5 ; 5", 0.5, 20.5, 5.0, 1189.0, 841.0},
+      // More decimals than the unit's usual form: an eighth of an inch, a
+      // thousandth of a millimetre.
+      {"inch.dxf", "ANSI A(11.00 x 8.50 inch)", "1:1", "0.125;0.375;0.375;0.375", "[INSIDEBORDER_ZOLL]",
+       "SIZE=0.125;0.375;0.375;0.375", 1.0, 0.125, 0.375, 11.0, 8.5},
+      {"metric.dxf", "A0(1189 x 841 mm)", "1:500", "20.125 ; 5.001 ; 5.001 ; 5.001", "[INSIDEBORDER]",
+       "SIZE=20.125 ; 5.001 ; 5.001 ; 5.001", 0.5, 20.125, 5.001, 1189.0, 841.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -457,6 +489,25 @@ TEST_F(FrameDialogHostTest, ViewportDialogOpensAsTheUserLeftIt) {
   EXPECT_EQ(placementRect(ini, "DlgVPort"), (std::vector<long>{10, 10, 110, 110}));
 }
 
+// A viewport sheet stored as no sheet can be (an infinite width) is not
+// taken: one box names it, and the dialog closes with the sheet it had.
+TEST_F(FrameDialogHostTest, ViewportDialogRefusesAStoredSheetOfNoSize) {
+  std::filesystem::create_directories(home_ / "host/user");
+  const std::string ini = home_ / "host/user/Veroduduvu.ini";
+  WritePrivateProfileString("VPORT", "SIZE", "A3(inf x 297 mm)", ini.c_str());
+  const ov::test::ProgramRun host =
+      run("OVAX_VERODUDUVU\n"
+          "@grid 101 \"Allgemein/Layout wählen oder Neu\" !click\n@set 224 Blatt\n@click OK\n"
+          "@grid 101 \"Allgemein/Ansichtsfenster erzeugen\" !click\n@box OK\n@expect dialog 203\n@click OK\n"
+          "@click 32820\n@maybe box No\n",
+          "new.dxf", "out.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("[VPORT] SIZE=A3(inf x 297 mm)"), std::string::npos) << host.output;
+  char size[256] = {};
+  GetPrivateProfileString("VPORT", "SIZE", "?", size, sizeof size, ini.c_str());
+  EXPECT_EQ(std::string(size).find("inf"), std::string::npos) << size;
+}
+
 TEST_F(FrameDialogHostTest, GroupsClosedByTheUserStayClosedNextTime) {
   const std::string ini = home_ / "host/user/Veroduduvu.ini";
   ASSERT_EQ(run("OVAX_VERODUDUVU\n@grid 101 Einheiten !collapse\n@select 203 Karte\n@click 32820\n",
@@ -484,6 +535,52 @@ TEST_F(FrameDialogHostTest, UnitSwitchUsesTheInchSectionsAndLists) {
   EXPECT_NE(ini.find("ZOLL=1"), std::string::npos) << ini;
   EXPECT_NE(ini.find("[PAPERSIZE_ZOLL]"), std::string::npos) << ini;
   EXPECT_NE(ini.find("SIZE=ANSI D(34.00 x 22.00 inch)"), std::string::npos) << ini;
+}
+
+// The first session in inches, in a fresh home, whose inch settings name
+// no layers yet: every element goes on the layer the layer system gives
+// it, on the plan (sheet, inner border) as on the map (viewport, border,
+// grid), as in every later session; the settings keep those layers.
+TEST_F(FrameDialogHostTest, TheFirstInchSessionDrawsOnTheLayersOfTheLayerSystem) {
+  const ov::test::ProgramRun host = run(
+      "OVAX_VERODUDUVU\n@click 32777\n@grid 101 Einheiten/Model Zoll\n"
+      "@grid 101 Allgemein/Blattgröße ANSI D(34.00 x 22.00 inch)\n@grid 101 Allgemein/Maßstab 1:1\n"
+      "@grid 101 \"Allgemein/Innen Rahmen\" Ja\n@grid 101 \"Allgemein/Innen Rahmen/Abstände\" 1;0.5;0.5;0.5\n"
+      "@grid 101 \"Allgemein/Layout wählen oder Neu\" Model\n@click 200\n0,0\n"
+      "@select 203 Karte\n@grid 103 Allgemein/Maßstab 1:1\n@grid 103 Allgemein/Kartengebiet 40 ; 30\n"
+      "@grid 103 \"Allgemein/Kartengebiet/Links Unten\" 100 ; 200\n"
+      "@grid 103 \"Allgemein/Layout wählen oder Neu\" !click\n@set 224 Karte\n@click OK\n"
+      "@grid 103 \"Design/Raster zeichnen\" Ja\n@grid 103 \"Design/Raster zeichnen/Rasterweite X,Y\" 10 ; "
+      "10\n"
+      "@grid 103 \"Design/Außenrahmen\" Ja\n@grid 103 \"Design/Außenrahmen/Abstand Innenrahmen\" 1\n"
+      "@click 200\n2,3\n@click 32820\n@maybe box No\n@maybe box No\n",
+      "new.dxf", "inch.dxf");
+  ASSERT_EQ(host.status, 0) << host.output;
+  auto db = drawing("inch.dxf");
+  std::vector<std::string> layers;
+  ASSERT_EQ(polylines(*db, nullptr, nullptr, &layers).size(), 2u) << host.output;
+  EXPECT_EQ(layers, (std::vector<std::string>{"OV-Planrahmen", "OV-Planrahmen"}));
+  std::map<std::string, int> onLayer;
+  int sheetViewports = 0;
+  eachSheetEntity(*db, "Karte", [&](AcDbEntity* e) {
+    auto* vp = AcDbViewport::cast(e);
+    if (vp && vp->number() == 1)
+      ++sheetViewports;
+    else
+      ++onLayer[std::string(e->isA()->name()) + " " + e->layer()];
+  });
+  EXPECT_EQ(sheetViewports, 1);
+  const std::map<std::string, int> expected = {{"AcDbViewport OV-Ansichtsfenster", 1},
+                                               {"AcDbPolyline OV-Kartenrahmen", 1},
+                                               {"AcDbLine OV-Kartengitter", 40}};
+  EXPECT_EQ(onLayer, expected);
+  const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+  for (const char* section : {"[PAPERSIZE_ZOLL]", "[INSIDEBORDER_ZOLL]"}) {
+    const std::size_t at = ini.find(section);
+    ASSERT_NE(at, std::string::npos) << ini;
+    EXPECT_NE(ini.find("LAYER=\r\n", at), ini.find("LAYER=", at)) << section << "\n" << ini;
+  }
+  EXPECT_EQ(run("", "inch.dxf", "again.dxf").status, 0);
 }
 
 // In feet and inches the rows show 87'-6" for 1050: what they store is
@@ -670,24 +767,10 @@ TEST_F(FrameDialogHostTest, BlockGroupsWithoutABlockSwitchThemselvesOff) {
 // The viewports of a layout's sheet other than the sheet's own.
 std::vector<AcDbViewport*> viewportsOf(AcDbDatabase& db, const char* layoutName) {
   std::vector<AcDbViewport*> out;
-  AcDbDictionary* layouts = nullptr;
-  if (db.getLayoutDictionary(layouts, AcDb::kForRead) != Acad::eOk) return out;
-  AcDbObjectId layoutId;
-  const bool has = layouts->getAt(layoutName, layoutId) == Acad::eOk;
-  layouts->close();
-  AcDbLayout* layout = nullptr;
-  if (!has || acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return out;
-  const AcDbObjectId blockId = layout->getBlockTableRecordId();
-  layout->close();
-  AcDbBlockTableRecord* block = nullptr;
-  if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return out;
-  for (AcDbObjectId id : block->ovEntities()) {
-    AcDbViewport* vp = nullptr;
-    if (acdbOpenObject(vp, id, AcDb::kForRead) != Acad::eOk) continue;
-    if (vp->number() != 1) out.push_back(vp);
-    vp->close();
-  }
-  block->close();
+  eachSheetEntity(db, layoutName, [&](AcDbEntity* e) {
+    auto* vp = AcDbViewport::cast(e);
+    if (vp && vp->number() != 1) out.push_back(vp);
+  });
   return out;
 }
 
@@ -741,6 +824,33 @@ TEST_F(FrameDialogHostTest, MapFromTheMapTabAndItsTemplateStoredInTheDrawing) {
   EXPECT_TRUE(storedMaps(*drawing("second.dxf")).empty());
 }
 
+// Each map's viewport shows its own area, also where the sheet holds a map
+// already: a second map in the same session, and one inserted after the
+// drawing was opened again (whose map settings come from the drawing).
+// The centres by hand: the lower left corner plus half of 400 x 300.
+TEST_F(FrameDialogHostTest, EveryMapViewportShowsItsOwnAreaOnASheetWithMapsAlready) {
+  const std::string second =
+      "@grid 103 \"Allgemein/Kartengebiet/Links Unten\" 5000 ; 6000\n@click 200\n500,30\n@click 231\n"
+      "@maybe box No\n";
+  std::string sameSession = example("map-frame.scr");
+  sameSession = sameSession.substr(0, sameSession.rfind("@click 231")) + second;
+  ASSERT_EQ(run(sameSession, "new.dxf", "same.dxf").status, 0);
+  ASSERT_EQ(run(example("map-frame.scr"), "new.dxf", "first.dxf").status, 0);
+  const ov::test::ProgramRun reopened =
+      run("OVAX_VERODUDUVU\n@select 203 Karte\n" + second, "first.dxf", "reopened.dxf");
+  ASSERT_EQ(reopened.status, 0) << reopened.output;
+  for (const char* name : {"same.dxf", "reopened.dxf"}) {
+    SCOPED_TRACE(name);
+    auto db = drawing(name);
+    const std::vector<AcDbViewport*> viewports = viewportsOf(*db, "Karte");
+    ASSERT_EQ(viewports.size(), 2u);
+    EXPECT_TRUE(viewports[0]->viewCenter().isEqualTo(AcGePoint2d(1050 + 200, 2050 + 150)));
+    EXPECT_TRUE(viewports[1]->viewCenter().isEqualTo(AcGePoint2d(5000 + 200, 6000 + 150)))
+        << viewports[1]->viewCenter().x << "," << viewports[1]->viewCenter().y;
+    EXPECT_EQ(run("", name, "again.dxf").status, 0);
+  }
+}
+
 TEST_F(FrameDialogHostTest, MapTemplatesExportedAndImportedIntoAnotherDrawing) {
   ASSERT_EQ(run(example("map-frame.scr"), "new.dxf", "maps.dxf").status, 0);
   const std::string mvd = home_ / "Karten.mvd";
@@ -779,6 +889,30 @@ TEST_F(FrameDialogHostTest, MapTemplatesExportedAndImportedIntoAnotherDrawing) {
             std::string::npos)
       << refused.output;
   EXPECT_TRUE(storedMaps(*drawing("none.dxf")).empty());
+}
+
+// A map-template file whose bytes after its template read as one more record
+// of impossible values: only the template is stored, the box says how many
+// were ignored, choosing the stored one shows it without an error, and the
+// drawing opens again clean.
+TEST_F(FrameDialogHostTest, AMapFileWithGarbageAfterItsTemplateStoresOnlyTheTemplate) {
+  std::vector<CKartenRahmenData> maps = ov::test::templateAndGarbage();
+  const std::string mvd = home_ / "Garbage.mvd";
+  ASSERT_TRUE(writeMapTemplateFile(mvd, 0, maps));
+  const ov::test::ProgramRun imported =
+      run("OVAX_VERODUDUVU\n@click 32797\n@file " + mvd +
+              "\n@box OK\n@select 203 Karte\n@set 218 Nord\n@click 32820\n@maybe box No\n",
+          "new.dxf", "imported.dxf");
+  ASSERT_EQ(imported.status, 0) << imported.output;
+  EXPECT_NE(imported.output.find("1 Kartenvorlagen wurden importiert."), std::string::npos)
+      << imported.output;
+  EXPECT_NE(imported.output.find(mvd + ": 1 Vorlagen mit ungültigen Werten ignoriert."), std::string::npos)
+      << imported.output;
+  EXPECT_EQ(imported.output.find("Err"), std::string::npos) << imported.output;
+  const std::vector<std::string> expected = {"MAP§1 49 Nord"};
+  EXPECT_EQ(storedMaps(*drawing("imported.dxf")), expected);
+  const ov::test::ProgramRun reopened = run("", "imported.dxf", "again.dxf");
+  EXPECT_EQ(reopened.status, 0) << reopened.output;
 }
 
 // The viewports of a layout, with their XData scale text.

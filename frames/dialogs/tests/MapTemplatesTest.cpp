@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -256,6 +258,51 @@ TEST_F(MapTemplatesTest, BytesAfterTheLastTemplateAreCounted) {
     EXPECT_EQ(r.templates.size(), 2u);
     EXPECT_EQ(r.ignoredBytes, c.tail.size());
   }
+}
+
+// Bytes after the templates that happen to read as one more record hold
+// values no template holds: such a record is counted and left out, whichever
+// of its values gives it away; the template before it is read as written.
+// The drawing's copy of such a record is refused the same way.
+TEST_F(MapTemplatesTest, ARecordWithValuesNoTemplateHoldsIsCountedAndLeftOut) {
+  const std::string path = folder_ / "Karten.mvd";
+  const struct {
+    const char* what;
+    std::function<void(CKartenRahmenData&)> damage;
+  } cases[] = {
+      {"a name with control characters", [](CKartenRahmenData& m) { m.designation = "\x03\x1f\x7f"; }},
+      {"a layer key with a line break", [](CKartenRahmenData& m) { m.raster.layerKey = "OV\nKARTE"; }},
+      {"an extent of -1.03e40", [](CKartenRahmenData& m) { m.mapArea.width = -1.03e40; }},
+      {"a corner at 3.7e299", [](CKartenRahmenData& m) { m.mapArea.lowerLeft.y = 3.7e299; }},
+      {"a raster of NaN", [](CKartenRahmenData& m) { m.raster.rasterSize.x = std::nan(""); }},
+      {"an infinite border", [](CKartenRahmenData& m) { m.externBorder.distance = HUGE_VAL; }},
+      {"a flag of 25652", [](CKartenRahmenData& m) { m.texts.xTop = 25652; }},
+      {"a colour code of -991238004", [](CKartenRahmenData& m) { m.viewport.color.code = -991238004; }},
+      {"a by-layer flag of 7", [](CKartenRahmenData& m) { m.raster.color.byLayer = 7; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CKartenRahmenData damaged = sampleMap("Sued");
+    c.damage(damaged);
+    std::vector<CKartenRahmenData> maps = {sampleMap("Nord"), damaged};
+    ASSERT_TRUE(writeMapTemplateFile(path, 0, maps));
+    const MapFileRead r = readMapTemplateFile(path, 0);
+    EXPECT_EQ(r.status, MapFileStatus::kOk);
+    ASSERT_EQ(r.templates.size(), 1u);
+    EXPECT_EQ(r.templates[0], sampleMap("Nord"));
+    EXPECT_EQ(r.rejectedTemplates, 1);
+    EXPECT_EQ(r.ignoredBytes, 0u);
+    // Kept in a drawing, the same record does not read as a template.
+    CKartenRahmenData read;
+    ASSERT_TRUE(WriteMapDefXrecord(damaged, "MAP§9"));
+    EXPECT_FALSE(ReadMapDefXrecord("MAP§9", read));
+  }
+  // The undamaged pair reads whole.
+  std::vector<CKartenRahmenData> maps = {sampleMap("Nord"), sampleMap("Sued")};
+  ASSERT_TRUE(writeMapTemplateFile(path, 0, maps));
+  const MapFileRead r = readMapTemplateFile(path, 0);
+  EXPECT_EQ(r.templates.size(), 2u);
+  EXPECT_EQ(r.rejectedTemplates, 0);
 }
 
 TEST_F(MapTemplatesTest, AFailedOverwriteOfTheMapFileKeepsTheOldFile) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,6 +62,39 @@ TEST_F(PlanTemplateFileTest, HeaderThenRecordsInListOrder) {
   EXPECT_EQ(inch.status, PlanFileStatus::kUnitMismatch);
   EXPECT_TRUE(inch.templates.empty());
   EXPECT_EQ(checkPlanTemplateFile(path).inch, 0);
+}
+
+// A record read whole whose values no template holds is left out and
+// counted, whichever value gives it away; the others are read as written.
+TEST_F(PlanTemplateFileTest, ARecordWithValuesNoTemplateHoldsIsCountedAndLeftOut) {
+  const struct {
+    const char* what;
+    std::function<void(CVeroduduvuData&)> damage;
+  } cases[] = {
+      {"a title-block offset of 1e308", [](CVeroduduvuData& d) { d.plankopf.offset.x = 1e308; }},
+      {"a north-arrow scale of 0", [](CVeroduduvuData& d) { d.nordPfeil.scale = 0; }},
+      {"an inner border of NaN", [](CVeroduduvuData& d) { d.offsetInnen.top = std::nan(""); }},
+      {"an infinite sheet", [](CVeroduduvuData& d) { d.paperSize.width = HUGE_VAL; }},
+      {"a fold mark of -1e300", [](CVeroduduvuData& d) { d.faltMarken.strokeLength = -1e300; }},
+      {"a name with a line break", [](CVeroduduvuData& d) { d.name = "A0\nquer"; }},
+      {"an enable flag of 25652", [](CVeroduduvuData& d) { d.offsetInnen.enable = 25652; }},
+  };
+  const std::string path = folder_ / "plan.pvd";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<CVeroduduvuData> records(3);
+    records[0].name = "A3 quer";
+    records[1].name = "kaputt";
+    records[2].name = "A0";
+    c.damage(records[1]);
+    ASSERT_TRUE(writePlanTemplateFile(path, 0, records));
+    const PlanFileRead r = readPlanTemplateFile(path, 0);
+    EXPECT_EQ(r.status, PlanFileStatus::kOk);
+    ASSERT_EQ(r.templates.size(), 2u);
+    EXPECT_EQ(r.templates[0].name, "A3 quer");
+    EXPECT_EQ(r.templates[1].name, "A0");
+    EXPECT_EQ(r.rejectedTemplates, 1);
+  }
 }
 
 TEST_F(PlanTemplateFileTest, DamagedFilesKeepWhatWasWholeAndNeverHang) {

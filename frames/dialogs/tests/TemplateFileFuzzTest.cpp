@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frames/core/tests/FrameTestSupport.h"
 #include "frames/dialogs/MapTemplates.h"
 #include "frames/dialogs/PlanTemplateFile.h"
 #include "testing/TestSupport.h"
@@ -82,6 +83,21 @@ TEST(TemplateFileFuzz, SeedsAndDamagedCopiesNeverCrashAndWhatReadsWritesStably) 
   EXPECT_GT(mapRead, 30);
   EXPECT_LT(mapRead, 290);
   EXPECT_TRUE(planTemplateFileFuzz(nullptr, 0));
+}
+
+// A map-template file with bytes after its templates that read as one more
+// record of impossible values (a name of control characters, extents of
+// -1.03e40 and 3.7e299, a flag of 25652, a colour code of -991238004): the
+// seed and damaged copies of it.
+TEST(TemplateFileFuzz, AMapFileWithARecordOfGarbageAfterItsTemplates) {
+  ov::test::ScratchFolder folder;
+  std::vector<CKartenRahmenData> maps = ov::test::templateAndGarbage();
+  ASSERT_TRUE(writeMapTemplateFile(folder / "garbage.mvd", 0, maps));
+  const std::string seed = ov::test::readBytes(folder / "garbage.mvd");
+  EXPECT_TRUE(mapTemplateFileFuzz(data(seed), seed.size()));
+  EXPECT_EQ(readMapTemplateFile(folder / "garbage.mvd", 0).templates.size(), 1u);
+  for (const std::string& bytes : damagedCopies(seed, 150, 9))
+    EXPECT_TRUE(mapTemplateFileFuzz(data(bytes), bytes.size()));
 }
 
 }  // namespace
