@@ -169,6 +169,8 @@ std::string DialogAction::describe() const {
       return "@mouse " + control + " " + value;
     case Kind::Close:
       return "@close";
+    case Kind::Show:
+      return "@show " + control;
   }
   return {};
 }

@@ -110,6 +110,7 @@ struct DialogAction {
     Type,      // types the characters of value ("#N": the character with code N)
     Mouse,     // a left-button press at a client point "X,Y" of a control
     Close,     // the window's close box (no control)
+    Show,      // prints the text a control shows (changes nothing)
   };
   Kind kind = Kind::Click;
   std::string control;  // control id (number or symbolic name)

@@ -192,6 +192,9 @@ ScriptedDriver& ScriptedDriver::mouse(std::string control, int x, int y) {
                          std::to_string(x) + "," + std::to_string(y)));
 }
 ScriptedDriver& ScriptedDriver::closeBox() { return push(actionItem(DialogAction::Kind::Close, {}, {}, {})); }
+ScriptedDriver& ScriptedDriver::show(std::string control) {
+  return push(actionItem(DialogAction::Kind::Show, std::move(control), {}, {}));
+}
 ScriptedDriver& ScriptedDriver::click(std::string control) {
   return push(actionItem(DialogAction::Kind::Click, std::move(control), {}, {}));
 }
@@ -284,6 +287,9 @@ void ScriptedDriver::addLine(std::string_view line, int lineNo) {
     mouse(control, static_cast<int>(p[0]), static_cast<int>(p[1]));
   } else if (verb == "close") {
     closeBox();
+  } else if (verb == "show") {
+    if (!nextToken(lead, pos, control)) bad("missing control id");
+    show(control);
   } else if (verb == "click") {
     if (!nextToken(lead, pos, control)) bad("missing control id");
     click(control);

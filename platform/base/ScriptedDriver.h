@@ -17,6 +17,7 @@
 //                                    (#N: the character with code N)
 //   @mouse ID X,Y                    a left-button press at a client point of a control
 //   @close                           the window's close box
+//   @show ID                         print the text a control shows
 // ID "." names the window that has the focus.
 //   @grid ID ITEM VALUE              set a property-grid item (ITEM is "A/B")
 //   @box ANSWER                      answer the next message box
@@ -76,6 +77,7 @@ class ScriptedDriver : public InteractionDriver {
   ScriptedDriver& typeInto(std::string control, std::string text);
   ScriptedDriver& mouse(std::string control, int x, int y);
   ScriptedDriver& closeBox();
+  ScriptedDriver& show(std::string control);
   ScriptedDriver& click(std::string control);
   ScriptedDriver& grid(std::string control, std::string item, std::string value);
   ScriptedDriver& file(std::string path);

@@ -427,6 +427,7 @@ bool CDialog::applyAction(const ov::DialogAction& action, std::string& error) {
     ov::mfc::paintPendingWindows();
     return true;
   }
+  if (action.kind == ov::DialogAction::Kind::Show) return showText(action, error);
   if (action.control == ".") return applyToWindow(focusedWindow(error), action, error);
   const int id = controlIdOf(action.control, error);
   if (id == kNoId) return false;
@@ -462,6 +463,26 @@ bool CDialog::applyAction(const ov::DialogAction& action, std::string& error) {
     return true;
   }
   return applyToWindow(control, action, error);
+}
+
+bool CDialog::showText(const ov::DialogAction& action, std::string& error) const {
+  HWND control = nullptr;
+  if (action.control == ".") {
+    control = focusedWindow(error);
+  } else if (const int id = controlIdOf(action.control, error); id != kNoId) {
+    control = findControl(id, action, error);
+  }
+  if (!control) return false;
+  // Only what the user can see: a control of a page that is not shown is not.
+  if (!::IsWindowVisible(control)) {
+    error = "the control " + action.control + " is hidden";
+    return false;
+  }
+  const int length = ::GetWindowTextLength(control);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  text.resize(static_cast<std::size_t>(::GetWindowText(control, text.data(), length + 1)));
+  ov::transcript().record(ov::TranscriptKind::Dialog, action.control + " shows \"" + text + "\"");
+  return true;
 }
 
 HWND CDialog::focusedWindow(std::string& error) const {

@@ -111,6 +111,8 @@ class CDialog : public CWnd, public ov::ScriptableDialog {
   bool clickCommand(int id, std::string& error);
   // The focused window when it belongs to the dialog ("." in a script).
   HWND focusedWindow(std::string& error) const;
+  // @show: records the text the control shows in the transcript.
+  bool showText(const ov::DialogAction& action, std::string& error) const;
   // Applies an action to a control window that is known to exist.
   bool applyToWindow(HWND control, const ov::DialogAction& action, std::string& error);
   // Keys, typed text, a mouse press and a bare context-menu request, sent

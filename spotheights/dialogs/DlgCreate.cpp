@@ -16,6 +16,7 @@
 #include "platform/win/Window.h"
 #include "spotheights/dialogs/ControlStyles.h"
 #include "spotheights/dialogs/OutLimits.h"
+#include "spotheights/dialogs/ValueMessages.h"
 #include "spotheights/dialogs/WindowText.h"
 #include "spotheights/model/AnnotationSelection.h"
 #include "spotheights/model/IniFile.h"
@@ -401,12 +402,17 @@ void cDlgCreate::OnNameKillFocus(int id) {
   const std::string mine = pointNameFor(i == 0 ? left : right);
   const std::string other = pointNameFor(i == 0 ? right : left);
   const CSlopePoint* own = m_points.size() == 1 || i == 1 ? m_run->currentPoint : m_run->previousPoint;
-  const bool bare = nameWithoutAffixes(mine).empty();
-  if (!bare && isPointNameUnique(mine, own) && (m_points.size() < 2 || mine != other)) {
+  const int refusal = nameWithoutAffixes(mine).empty() ? kErrNameNeeded
+                      : isPointNameUnique(mine, own) && (m_points.size() < 2 || mine != other)
+                          ? kErrOK
+                          : kErrNotUniqueName;
+  if (refusal == kErrOK) {
     applyName(i);
     showName(i);
     return;
   }
+  // Said before the old name comes back, so that the user knows why.
+  showNameRefusal(GetSafeHwnd(), refusal);
   txtEdit(id)->restoreText();
 }
 

@@ -216,6 +216,9 @@ LRESULT CEditDlg::onValueCommitted(int id) {
   g_notifyValueEdits = false;
   const CWnd* field = GetDlgItem(id);
   if (field && currentController && field->SendMessage(EM_GETMODIFY) != 0) {
+    // A value is worked in once: Enter and then leaving the field would
+    // otherwise run it, and any message it brings, a second time.
+    const_cast<CWnd*>(field)->SendMessage(EM_SETMODIFY, 0);
     currentController->recalculate(id);
     currentController->validateName(id);
   }

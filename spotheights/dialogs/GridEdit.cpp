@@ -141,7 +141,8 @@ LRESULT CGridEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS: {
       const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
       std::string text = windowText(this);
-      if (m_escape || text.empty()) text = m_initialText;
+      // An emptied name goes to the table, which says that a name is needed.
+      if (m_escape || (text.empty() && m_col != kColName)) text = m_initialText;
       if (CWnd* table = GetParent()) sendEndOfCellEdit(table->m_hWnd, GetDlgCtrlID(), m_row, m_col, text);
       m_closing = true;
       PostMessage(WM_CLOSE);

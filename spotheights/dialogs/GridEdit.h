@@ -2,7 +2,7 @@
 // name column only the bare number between the name prefix and suffix can
 // be changed; elsewhere the typed characters are filtered. The edit ends
 // when the box loses the focus, with the cell's text or, after Escape or
-// when emptied, the text the cell had before.
+// when a number cell is emptied, the text the cell had before.
 #pragma once
 
 #include <string>

@@ -11,6 +11,8 @@
 #include "platform/win/MessageBox.h"
 #include "spotheights/dialogs/GridComboBox.h"
 #include "spotheights/dialogs/GridEdit.h"
+#include "spotheights/dialogs/ValueMessages.h"
+#include "spotheights/model/SlopePoint.h"
 #include "spotheights/model/SlopeSettings.h"
 #include "spotheights/model/Texts.h"
 
@@ -290,24 +292,23 @@ LRESULT CGridListCtrl::commitCell(const LVITEM& item) {
   SetItemText(r, c, text.c_str());
   switch (c) {
     case kColName: {
-      // The prefix and suffix are cut by count: only the length tells.
-      const std::size_t around = g_settings.NamePrefix.size() + g_settings.NameSuffix.size();
-      if (text.size() <= around) {
-        SetItemText(r, c, record->name.c_str());
-        break;
-      }
+      // A text left as it was stands, whatever form the point's name has.
+      if (text == record->name) break;
+      // Taken as the value dialogs take a name: "200" and "P200a" both name
+      // the point P200a.
+      const std::string name = pointNameFor(text);
+      int refusal = nameWithoutAffixes(name).empty() ? kErrNameNeeded : kErrOK;
       // Every point of the drawing has its row, so the rows' names are the
       // names the points will show once the table is executed.
-      bool taken = false;
-      for (int other = 0; other < rowCount() && !taken; ++other)
-        taken = other != r && row(other) && row(other)->name == text;
-      if (!taken) {
-        record->name = text;
+      for (int other = 0; other < rowCount() && refusal == kErrOK; ++other)
+        if (other != r && row(other) && row(other)->name == name) refusal = kErrNotUniqueName;
+      if (refusal == kErrOK) {
+        record->name = name;
+        SetItemText(r, c, name.c_str());
         break;
       }
       SetItemText(r, c, record->name.c_str());
-      std::string message;
-      ::MessageBox(GetSafeHwnd(), errText(message, kErrNotUniqueName).c_str(), "OV\xC2\xB7HORTAVO", MB_OK);
+      showNameRefusal(GetSafeHwnd(), refusal);
       break;
     }
     case kColZ:

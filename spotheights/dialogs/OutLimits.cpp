@@ -1,5 +1,6 @@
 #include "spotheights/dialogs/OutLimits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -76,15 +77,20 @@ bool COutLimits::checkSlopeInLimits(double& slope) {
   const CSlopeSettings& s = g_settings;
   if (s.CheckInDlgs == 0) return true;
   currentSlope = slope;
-  const double dMax = displayOf(s.MaxSlope), dMin = displayOf(s.MinSlope);
+  // The limits are ratios and the slope is in the display unit: compared as
+  // ratios, since in 1:n the display values run the other way and 1:0
+  // stands for level.
+  double ratio = 0.0;
+  if (!slopeFromDisplay(slope, ratio)) return true;
   const double sign = slope < 0.0 ? -1.0 : 1.0;
-  const double a = std::fabs(slope);
-  // In 1:n the steeper limit has the smaller number: the band turns round.
-  const bool ascending = dMax > dMin;
-  const double low = ascending ? dMin : dMax, high = ascending ? dMax : dMin;
-  if (low <= a && a <= high) return true;
-  correctByMax = ascending ? a > dMax : a < dMax;
-  correction = correctByMax ? dMax : dMin;
+  const double a = std::fabs(ratio);
+  const bool ascending = s.MaxSlope >= s.MinSlope;
+  const double low = ascending ? s.MinSlope : s.MaxSlope, high = ascending ? s.MaxSlope : s.MinSlope;
+  // A slope typed as a limit shows reads back within rounding of it.
+  const double slack = 1e-9 * std::max(std::fabs(low), std::fabs(high));
+  if (low - slack <= a && a <= high + slack) return true;
+  correctByMax = ascending ? a > high : a < low;
+  correction = displayOf(correctByMax ? s.MaxSlope : s.MinSlope);
   accepted = 0;
   DoModal();
   if (accepted == 1) slope = sign * correction;

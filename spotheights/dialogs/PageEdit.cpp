@@ -275,6 +275,8 @@ void CPageEdit::OnPickPointAnnotations() {
     point->setTextPosition(0, placement.heightPosition);
     point->setTextPosition(1, placement.namePosition);
     point->setTextScale(placement.textHeight);
+    point->setTextHeight(0, placement.heightSize);
+    point->setTextHeight(1, placement.nameSize);
     point->m_keepNamePos = point->m_keepHeightPos = true;
   }
   restorePalette();
@@ -310,9 +312,11 @@ bool CPageEdit::rotateAndScaleAnnotations(AcDbObjectId blockId, double factor, d
     if (ov::utf8EqualNoCase(attribute->tag(), "height")) {
       placement.heightPosition = attribute->position();
       placement.heightRotation = attribute->rotation();
+      placement.heightSize = attribute->height();
     } else if (ov::utf8EqualNoCase(attribute->tag(), "name")) {
       placement.namePosition = attribute->position();
       placement.nameRotation = attribute->rotation();
+      placement.nameSize = attribute->height();
     }
     attribute->close();
   }

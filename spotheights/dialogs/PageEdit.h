@@ -25,7 +25,8 @@ struct AnnotationPlacement {
   AcGePoint3d namePosition;
   double heightRotation = 0.0;
   double nameRotation = 0.0;
-  double textHeight = 0.0;  // of the last attribute visited
+  double textHeight = 0.0;                  // of the last attribute visited
+  double heightSize = 0.0, nameSize = 0.0;  // each text's own height
 };
 
 class CPageEdit : public CPropertyPage {

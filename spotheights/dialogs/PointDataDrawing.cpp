@@ -254,7 +254,6 @@ void CPageMainPointData::onExecuteInDrawing() {
   if (!model) return;
   hidePalette();
   std::unordered_set<const CSlopePoint*> live(model->m_points.begin(), model->m_points.end());
-  const std::size_t prefix = g_settings.NamePrefix.size(), suffix = g_settings.NameSuffix.size();
   for (std::size_t i = 0; i < points_.size(); ++i) {
     CSlopePoint* point = points_[i];
     const PointRow* row = table_.row(static_cast<int>(i));
@@ -262,11 +261,9 @@ void CPageMainPointData::onExecuteInDrawing() {
     if (!row || !live.count(point)) continue;
     point->setXYVariable(row->xyVariable);
     point->setZVariable(row->zVariable);
-    // The prefix and suffix are cut by count, whatever the characters.
-    const std::string& name = row->name;
-    point->setAnnotationText(1, name.size() > prefix + suffix
-                                    ? name.substr(prefix, name.size() - prefix - suffix)
-                                    : std::string());
+    // The table took the name as the point will show it; a name left as
+    // it was keeps the form the point has.
+    if (row->name != point->annotationText(1, false)) point->setAnnotationText(1, row->name);
     const std::size_t before = model->m_points.size();
     point->applyPosition(AcGePoint3d(row->x, row->y, row->z));
     if (model->m_points.size() != before) live = {model->m_points.begin(), model->m_points.end()};

@@ -7,6 +7,7 @@
 #include "spotheights/dialogs/EditDlg.h"
 #include "spotheights/dialogs/OutLimits.h"
 #include "spotheights/dialogs/ValueDialogIds.h"
+#include "spotheights/dialogs/ValueMessages.h"
 #include "spotheights/dialogs/WindowText.h"
 #include "spotheights/model/AnnotationSelection.h"
 #include "spotheights/model/PaletteServices.h"
@@ -29,8 +30,6 @@ bool isOnePointCode(std::uint32_t code) {
   return code == kOnePointAllOpen || code == kOnePointZClosed || code == kOnePointXYClosed ||
          code == kOnePointAllClosed;
 }
-
-constexpr const char* kNameBoxCaption = "OV\xC2\xB7HORTAVO";
 
 }  // namespace
 
@@ -355,33 +354,33 @@ void CValueController::selectEditPoint(AcGePoint3d& p, int mode, int point) {
 
 // ---- names, status and clicks
 
-bool CValueController::isNameAcceptable(int id, const std::string& text) {
+int CValueController::nameRefusal(int id, const std::string& text) {
   // Compared as the point will show it, prefix and suffix added.
   const std::string name = pointNameFor(text);
-  if (nameWithoutAffixes(name).empty()) return false;
+  if (nameWithoutAffixes(name).empty()) return kErrNameNeeded;
   const int index = id - vd::kName1;
   const CSlopePoint* own = index >= 0 && index < dialog->pointCount()
                                ? dialog->m_points[static_cast<std::size_t>(index)]
                                : nullptr;
-  if (!isPointNameUnique(name, own)) return false;
+  if (!isPointNameUnique(name, own)) return kErrNotUniqueName;
   for (int other = vd::kName1; other < vd::kName1 + dialog->pointCount(); ++other) {
     if (other == id) continue;
-    if (name == pointNameFor(windowText(dialog->GetDlgItem(other)))) return false;
+    if (name == pointNameFor(windowText(dialog->GetDlgItem(other)))) return kErrNotUniqueName;
   }
-  return true;
+  return kErrOK;
 }
 
 void CValueController::checkNameEdit(int id) {
   CTxtEdit* edit = dialog->nameEdit(id);
   if (!edit) return;
   const std::string text = windowText(edit);
-  if (isNameAcceptable(id, text)) {
+  const int refusal = nameRefusal(id, text);
+  if (refusal == kErrOK) {
     edit->setText(text);
     preview->setPointName(id - vd::kName1, text);
     return;
   }
-  std::string message;
-  dialog->MessageBox(errText(message, kErrNotUniqueName).c_str(), kNameBoxCaption, MB_OK);
+  showNameRefusal(dialog->GetSafeHwnd(), refusal);
   edit->restoreText();
 }
 
@@ -391,10 +390,12 @@ void CValueController::applyName(int id, CSlopePoint* point) {
   const std::string text = windowText(edit);
   // A name left as it was, or one already checked by Enter, stands; a name
   // typed without Enter gets the same check first.
-  if (text != point->annotationText(1, false) && text != edit->committedText() &&
-      !isNameAcceptable(id, text)) {
-    std::string message;
-    dialog->MessageBox(errText(message, kErrNotUniqueName).c_str(), kNameBoxCaption, MB_OK);
+  if (text == point->annotationText(1, false) || text == edit->committedText()) {
+    point->setAnnotationText(1, text);
+    return;
+  }
+  if (const int refusal = nameRefusal(id, text); refusal != kErrOK) {
+    showNameRefusal(dialog->GetSafeHwnd(), refusal);
     return;
   }
   point->setAnnotationText(1, text);

@@ -95,9 +95,10 @@ class CValueController {
   bool confirmFixChange(bool zOpen, bool xyOpen);
 
   // Shared by the controllers' name handling.
-  // A name for name edit id: unique in the drawing and unlike the other
-  // name edits of the dialog.
-  bool isNameAcceptable(int id, const std::string& text);
+  // Why a name for name edit id is refused (an ERR index), kErrOK when it
+  // is not: it needs more than the prefix and suffix, and it must be unique
+  // in the drawing and unlike the other name edits of the dialog.
+  int nameRefusal(int id, const std::string& text);
   // validateName's work for one name edit: takes an acceptable text as
   // committed (and into preview label), else the box and the old text.
   void checkNameEdit(int id);

@@ -232,11 +232,26 @@ void CValueController3::pickPointWithJig(const AcGePoint3d& p1, const AcGePoint3
   stepAside(dialog);
   AcGePoint3d out;
   const int result = jig.acquire(p1, p2, p3, target, mode, out);
-  if (result == RTNORM && target >= 1 && target <= 3)
+  // The jig stops at a neighbour; a point left there would merge with it.
+  const int overlapped = result == RTNORM ? overlappedPoint(out, target - 1) : -1;
+  if (overlapped >= 0) {
+    std::string text;
+    showErrorBox(errText(text, kErrOverlaps1stPoint + overlapped));
+  } else if (result == RTNORM && target >= 1 && target <= 3) {
     pos[static_cast<std::size_t>(target - 1)] = out;
-  else
+  } else {
     alert("SelectError ", "SelectError");
+  }
   bringBack(dialog);
+}
+
+int CValueController3::overlappedPoint(const AcGePoint3d& at, int k) const {
+  const AcGePoint3d flat(at.x, at.y, 0.0);
+  for (int j = 0; j < 3; ++j) {
+    const AcGePoint3d& other = pos[static_cast<std::size_t>(j)];
+    if (j != k && flat.isEqualTo(AcGePoint3d(other.x, other.y, 0.0), g_settings.pointTolerance)) return j;
+  }
+  return -1;
 }
 
 void CValueController3::alert(const char* key, const char* def) {

@@ -50,6 +50,10 @@ class CValueController3 : public CValueController {
 
  private:
   void alert(const char* key, const char* def);
+  // The other of the three points (0-2) that stands where point k would
+  // stand at `at` in plan, or -1: a point there would merge with it.
+  int overlappedPoint(const AcGePoint3d& at, int k) const;
+  bool onAnotherPoint(const AcGePoint3d& at, int k) const { return overlappedPoint(at, k) >= 0; }
 
   // The recalculation (ValueController3Recalc.cpp, with recalculate; the
   // rest is in ValueController3.cpp).

@@ -2,6 +2,7 @@
 // typed or picked value moves the open values that depend on it, in general
 // and for points on a common line in plan.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -273,7 +274,9 @@ bool CValueController3::moveOuterAlongLine(int id, int k) {
   const AcGePoint3d before = p;
   enteredSlope = isX ? before.x : before.y;
   readCoordinate(id, p);
-  const std::optional<double> cut = isX ? rayYAtX(pos[1], before, p.x) : rayXAtY(pos[1], before, p.y);
+  std::optional<double> cut = isX ? rayYAtX(pos[1], before, p.x) : rayXAtY(pos[1], before, p.y);
+  // The ray starts at P2: a value that reaches it would merge the two.
+  if (cut && onAnotherPoint(isX ? AcGePoint3d(p.x, *cut, 0.0) : AcGePoint3d(*cut, p.y, 0.0), k)) cut.reset();
   if (!cut) {
     if (k == 0)
       isX ? alert("Please_X1_X2 ", "Please enter X1 less than X2")
@@ -301,7 +304,9 @@ bool CValueController3::moveMiddleAlongSegment(int id) {
   AcGePoint3d& p = pos[1];
   enteredSlope = isX ? p.x : p.y;
   readCoordinate(id, p);
-  const std::optional<double> cut = isX ? segmentYAtX(pos[0], pos[2], p.x) : segmentXAtY(pos[0], pos[2], p.y);
+  std::optional<double> cut = isX ? segmentYAtX(pos[0], pos[2], p.x) : segmentXAtY(pos[0], pos[2], p.y);
+  // The ends of the segment are P1 and P3 themselves: no place between them.
+  if (cut && onAnotherPoint(isX ? AcGePoint3d(p.x, *cut, 0.0) : AcGePoint3d(*cut, p.y, 0.0), 1)) cut.reset();
   if (!cut) {
     isX ? alert("Please_X2_X1_X3 ", "Please enter X2 between X1 and X3")
         : alert("Please_Y2_Y1_Y3 ", "Please enter Y2 between Y1 and Y3");
@@ -373,9 +378,22 @@ void CValueController3::carryFromOuterHeight(int point) {
   double s12 = 0.0, s23 = 0.0;
   readSlope(vd::kSlope12, s12);
   readSlope(vd::kSlope23, s23);
+  // The middle point is fitted along the line from the changed end; a fit
+  // that would reach or pass the other end leaves it where it was.
+  const AcGePoint3d middle = pos[1];
+  const auto gap = [](const AcGePoint3d& a, const AcGePoint3d& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+  };
+  const auto keepBetween = [&] {
+    const double tolerance = g_settings.pointTolerance.equalPoint();
+    if (gap(pos[0], pos[1]) + gap(pos[1], pos[2]) > gap(pos[0], pos[2]) + tolerance ||
+        onAnotherPoint(pos[1], 1))
+      pos[1] = AcGePoint3d(middle.x, middle.y, pos[1].z);
+  };
   if (point == 0) {
     setEditValue(vd::kDeltaH12, pos[0].z - pos[1].z);
     fitYToSlope(pos[0], pos[1], s12);
+    keepBetween();
     setEditValue(vd::kX2, pos[1].x);
     setEditValue(vd::kY2, pos[1].y);
     heightAlongDir(pos[1], &pos[2], s23, 1);
@@ -385,6 +403,7 @@ void CValueController3::carryFromOuterHeight(int point) {
   }
   setEditValue(vd::kDeltaH23, pos[2].z - pos[1].z);
   fitYToSlope(pos[2], pos[1], s23);
+  keepBetween();
   setEditValue(vd::kX2, pos[1].x);
   setEditValue(vd::kY2, pos[1].y);
   heightAlongDir(pos[1], &pos[0], s12, 0);

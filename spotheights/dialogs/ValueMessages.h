@@ -17,3 +17,7 @@ inline constexpr UINT WM_VALUE_CANCELLED = WM_USER + 101;
 UINT valueFieldKey(const MSG* msg);
 // Sends one of the two messages with the field's control id to its parent.
 void sendValueMessage(const CWnd& field, UINT message);
+
+// The box that tells why a typed point name is refused (an ERR index:
+// kErrNotUniqueName, kErrNameNeeded), over the window that took the name.
+void showNameRefusal(HWND owner, int refusal);

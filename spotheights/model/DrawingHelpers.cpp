@@ -240,7 +240,8 @@ bool getAttributeText(AcDbObjectId referenceId, const std::string& tag, std::str
 }
 
 std::size_t readAttributeTexts(const AcDbBlockReference* reference, std::span<const std::string_view> tags,
-                               std::span<std::string> texts, std::span<AcGePoint3d> positions) {
+                               std::span<std::string> texts, std::span<AcGePoint3d> positions,
+                               std::span<double> rotations, std::span<double> heights) {
   // At most 64 tags: one bit each for those found.
   std::size_t left = std::min<std::size_t>(tags.size(), 64);
   std::uint64_t found = 0;
@@ -252,6 +253,8 @@ std::size_t readAttributeTexts(const AcDbBlockReference* reference, std::span<co
       if (!(found >> i & 1) && ov::utf8EqualNoCase(attribute->tag(), tags[i])) {
         texts[i] = attribute->textString();
         positions[i] = attribute->position();
+        if (i < rotations.size()) rotations[i] = attribute->rotation();
+        if (i < heights.size()) heights[i] = attribute->height();
         found |= std::uint64_t{1} << i;
         --left;
       }

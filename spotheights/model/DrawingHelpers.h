@@ -57,10 +57,11 @@ bool getAttributeText(AcDbObjectId referenceId, const std::string& tag, std::str
 // Several attributes of an open block reference in one walk of its
 // attributes: texts[i] and positions[i] from the first attribute whose tag
 // equals tags[i] ignoring case, as getAttributeText gives them one by one;
-// those of a tag no attribute has are left as they are. Answers how many
-// tags were found.
+// those of a tag no attribute has are left as they are; rotations[i] and
+// heights[i] likewise when those are given. Answers how many tags were found.
 std::size_t readAttributeTexts(const AcDbBlockReference* reference, std::span<const std::string_view> tags,
-                               std::span<std::string> texts, std::span<AcGePoint3d> positions);
+                               std::span<std::string> texts, std::span<AcGePoint3d> positions,
+                               std::span<double> rotations = {}, std::span<double> heights = {});
 
 // Opens an entity for write and erases it; false when it does not open.
 bool eraseEntity(AcDbObjectId id);

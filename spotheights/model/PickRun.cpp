@@ -1,6 +1,7 @@
 #include "spotheights/model/PickRun.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/ed/Input.h"
 #include "platform/cad/ed/Output.h"
+#include "platform/cad/ge/Tolerance.h"
 #include "platform/win/CodePage.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/Osnaps.h"
@@ -149,6 +151,32 @@ void rejoin(CSlopePoint* p) {
     forgetRunConnection(half);
     eraseConnection(half);
   }
+}
+
+// Whether a straight connection from a to b would run in plan along a
+// straight connection the model has, over a stretch of it (not merely
+// crossing or touching it): it would lie over that one and its texts.
+bool runsAlongConnection(const AcGePoint3d& a, const AcGePoint3d& b) {
+  const CSlopeModel* model = currentModel();
+  const double tolerance = AcGeContext::gTol.equalPoint();
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  if (!model || !(length > tolerance)) return false;
+  const double ux = dx / length, uy = dy / length;
+  for (const CSlopeConnection* c : model->m_connections) {
+    if (c->isArc()) continue;
+    const AcGePoint3d& p = c->startPos();
+    const AcGePoint3d& q = c->endPos();
+    // Both ends on the line through a and b ...
+    if (std::fabs(ux * (p.y - a.y) - uy * (p.x - a.x)) > tolerance ||
+        std::fabs(ux * (q.y - a.y) - uy * (q.x - a.x)) > tolerance)
+      continue;
+    // ... and an overlap of some length with the stretch from a to b.
+    const double s = ux * (p.x - a.x) + uy * (p.y - a.y);
+    const double t = ux * (q.x - a.x) + uy * (q.y - a.y);
+    if (std::min(length, std::max(s, t)) - std::max(0.0, std::min(s, t)) > tolerance) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -401,7 +429,10 @@ bool pickNextPoint(PickRunState& state) {
       if (found->position().isEqualTo(state.currentPoint->position(), g_settings.pointTolerance)) continue;
       // A second connection between the same two points would lie over the
       // first with its own arrow and texts.
-      if (g_settings.ConnectPointsWithLines && findConnectionTo(state.currentPoint, found)) {
+      if (g_settings.ConnectPointsWithLines &&
+          (findConnectionTo(state.currentPoint, found) ||
+           (!(state.options & kOptArc) &&
+            runsAlongConnection(state.currentPoint->position(), found->position())))) {
         acutPrintf("\n%s", msg(kMsgAlreadyConnected).c_str());
         continue;
       }
@@ -411,9 +442,10 @@ bool pickNextPoint(PickRunState& state) {
       // it and then join the current point to the new one again: a second
       // connection over the half that already joins them.
       const CSlopeConnection* under = session->hitConnection();
-      if (g_settings.ConnectPointsWithLines && under &&
-          std::find(under->m_points.begin(), under->m_points.end(), state.currentPoint) !=
-              under->m_points.end()) {
+      if (g_settings.ConnectPointsWithLines &&
+          ((under && std::find(under->m_points.begin(), under->m_points.end(), state.currentPoint) !=
+                         under->m_points.end()) ||
+           (!(state.options & kOptArc) && runsAlongConnection(state.currentPoint->position(), picked)))) {
         acutPrintf("\n%s", msg(kMsgAlreadyConnected).c_str());
         continue;
       }

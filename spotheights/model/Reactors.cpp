@@ -168,6 +168,7 @@ CDbReactor* g_dbReactor = nullptr;
 CEdReactor* g_edReactor = nullptr;
 CDocManReactor* g_docManReactor = nullptr;
 bool g_reactorsSuspended = false;
+bool g_writingPointTexts = false;
 bool g_modelChangedInCommand = false;
 bool g_pointMovePending = false;
 CSlopePoint* g_movedPoint = nullptr;
@@ -209,7 +210,8 @@ class CDocManReactor : public AcApDocManagerReactor {
 void CDbReactor::objectOpenedForModify(const AcDbDatabase*, const AcDbObject* object) {
   CSlopeModel* m = model();
   if (!m || object->isUndoing() || g_puttingBack) return;
-  if (auto* attribute = AcDbAttribute::cast(object); attribute && g_settings.KeepTextPos) {
+  if (auto* attribute = AcDbAttribute::cast(object);
+      attribute && g_settings.KeepTextPos && !g_writingPointTexts) {
     if (CSlopePoint* point = pointOfAttribute(attribute)) {
       g_reactorPoint = point;
       const std::string tag = attribute->tag();
@@ -218,6 +220,7 @@ void CDbReactor::objectOpenedForModify(const AcDbDatabase*, const AcDbObject* ob
         (index == 0 ? g_heightAttributeOpened : g_nameAttributeOpened) = true;
         point->setTextPosition(index, attribute->position());
         point->setTextRotation(index, attribute->rotation());
+        point->setTextHeight(index, attribute->height());
       }
     }
   }
@@ -309,6 +312,9 @@ void CDbReactor::modifiedAttribute(const AcDbAttribute* attribute) {
 
 void CDbReactor::modifiedPointBlock(const AcDbBlockReference* reference, CSlopePoint* point) {
   g_reactorPoint = point;
+  // Texts the host reported moved along with the block stand where it put
+  // them; texts it did not report follow the point by the block's move.
+  const bool textsFollowed = g_heightTextMoved || g_nameTextMoved;
   if (reference->position().isEqualTo(point->position()) && (g_attributeModified || !g_hostRelease16_2)) {
     g_attributeUpdatePending = true;
     if (g_settings.KeepTextPos && g_hostRelease16_2) {
@@ -326,7 +332,7 @@ void CDbReactor::modifiedPointBlock(const AcDbBlockReference* reference, CSlopeP
     return;
   }
   g_movedPoint = point;
-  point->m_userMove = true;
+  point->m_userMove = textsFollowed;
   if (!point->applyPosition(reference->position())) {
     if (AcDbBlockReference* back = reopen<AcDbBlockReference>(reference)) {
       back->setPosition(g_snapshot.pointBlockPosition);
@@ -342,7 +348,7 @@ void CDbReactor::objectModified(const AcDbDatabase*, const AcDbObject* object) {
   if (!m || object->isUndoing() || g_puttingBack) return;
   if (bringBackErasedAnnotation(object->objectId())) return;
   if (auto* attribute = AcDbAttribute::cast(object)) {
-    modifiedAttribute(attribute);
+    if (!g_writingPointTexts) modifiedAttribute(attribute);
     return;
   }
   if (g_modelChangedInCommand || g_reactorsSuspended) return;

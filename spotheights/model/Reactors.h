@@ -21,6 +21,9 @@ extern bool g_modelChangedInCommand;
 extern bool g_pointMovePending;
 extern CSlopePoint* g_movedPoint;
 extern CSlopePoint* g_reactorPoint;
+// Set while the module writes a point's attributes itself: what it writes is
+// no edit of the user's that a hand-placed text would have to learn.
+extern bool g_writingPointTexts;
 // 1 when the host is release 16.2 or later.
 extern int g_hostRelease16_2;
 

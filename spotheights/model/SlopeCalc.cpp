@@ -203,16 +203,20 @@ bool deltaH(const AcGePoint3d& p1, const AcGePoint3d& p2, double& out) {
 }
 
 bool fitYToSlope(const AcGePoint3d& a, AcGePoint3d& b, double slope) {
-  const double dz = std::fabs(b.z - a.z);
+  // B keeps its place on the line from A through B in plan: it only moves
+  // along it, to the plan distance at which its height difference to A
+  // makes the slope. Moving B across that line would bend a common line.
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
-  // No y offset or no slope: the length the slope needs has no y to give.
-  if (dy == 0.0 || slope == 0.0 || !std::isfinite(slope)) return false;
-  const double q = (dx * dx + dy * dy) / (dy * dy);
-  const double t = dz / (std::sqrt(q) * slope);
-  if (!std::isfinite(t)) return false;
-  b.y = (a.x <= b.x && a.y <= b.y) ? a.y + t : a.y - t;
-  return !b.isEqualTo(a, g_settings.pointTolerance);
+  const double d = std::hypot(dx, dy);
+  const double tolerance = g_settings.pointTolerance.equalPoint();
+  if (!(d > tolerance) || slope == 0.0 || !std::isfinite(slope)) return false;
+  const double length = std::fabs(b.z - a.z) / std::fabs(slope);
+  // A level pair fits no slope but at A itself, where B would merge with it.
+  if (!std::isfinite(length) || !(length > tolerance)) return false;
+  b.x = a.x + dx * (length / d);
+  b.y = a.y + dy * (length / d);
+  return true;
 }
 
 void formatNumber(double value, std::string& out, int decimals, char) {
@@ -234,10 +238,9 @@ void formatSlope(double ratio, std::string& out, int decimals) {
       formatNumber(1000.0 * ratio, out, decimals);
       break;
     case 2:
-      if (tinyRatio(ratio))
-        out = "NAN";
-      else
-        formatNumber(1.0 / ratio, out, decimals);
+      // A level line has no n: it is written 1:0, which reads back as level
+      // wherever a slope is typed.
+      formatNumber(tinyRatio(ratio) ? 0.0 : 1.0 / ratio, out, decimals);
       break;
     case 3:
       formatNumber(ratio, out, decimals);

@@ -39,8 +39,9 @@ bool heightDifference(const CSlopePoint& a, const CSlopePoint& b, double& out);
 bool deltaH(const AcGePoint3d& p1, const AcGePoint3d& p2, double& out);
 bool slopeFromDisplay(double value, double& ratio);
 void slopeToDisplay(double ratio, double& value);
-// Moves b's y so that its plan offset from a suits the slope; false when b
-// ends on a or no such y exists (no plan offset in y, or a zero slope).
+// Moves b along the plan line from a through b to where its height
+// difference to a makes the slope (by its size); false, b unchanged, when
+// there is no such place off a (b on a in plan, a zero slope, a level pair).
 bool fitYToSlope(const AcGePoint3d& a, AcGePoint3d& b, double slope);
 void formatNumber(double value, std::string& out, int decimals, char separator = '.');
 void formatDistance(double value, std::string& out);

@@ -418,13 +418,18 @@ bool CSlopeModel::rebuildModel() {
       static constexpr std::string_view kTags[2] = {"height", "name"};
       std::string texts[2];
       AcGePoint3d at[2];
+      double rotations[2] = {0.0, 0.0}, heights[2] = {0.0, 0.0};
       if (auto* reference = AcDbBlockReference::cast(entity)) {
         point->setPosition(reference->position());
-        readAttributeTexts(reference, kTags, texts, at);
+        readAttributeTexts(reference, kTags, texts, at, rotations, heights);
       }
+      // Where the texts stand, turned and sized as the drawing has them:
+      // texts placed by hand keep all of it when the point moves.
       for (int i = 0; i < 2; ++i) {
         point->setAnnotationTextStored(i, texts[i]);
         point->setTextPosition(i, at[i]);
+        point->setTextRotation(i, rotations[i]);
+        point->setTextHeight(i, heights[i]);
       }
       point->m_keepNamePos = data.keepName;
       point->m_keepHeightPos = data.keepHeight;

@@ -8,6 +8,7 @@
 #include "platform/cad/db/SimpleEntities.h"
 #include "platform/cad/db/Text.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/MessageBox.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/PickSession.h"
 #include "spotheights/model/Reactors.h"
@@ -211,6 +212,11 @@ void CSlopePoint::readFromBlockReference(AcDbObjectId id) {
 CXDataGroupReader* CSlopePoint::newXDataAccess() const { return new CXDataGroupReader(m_blockId); }
 
 void CSlopePoint::updateAttributes(AcDbBlockReference* reference) {
+  struct Writing {
+    const bool before = g_writingPointTexts;
+    Writing() { g_writingPointTexts = true; }
+    ~Writing() { g_writingPointTexts = before; }
+  } writing;
   bool shifted[2] = {false, false};
   // The block a point shows follows its status, and so do the offsets.
   const bool fixedBlock = !(m_xyVariable && m_zVariable);
@@ -227,6 +233,7 @@ void CSlopePoint::updateAttributes(AcDbBlockReference* reference) {
     attribute->setTextString(annotationText(style.index % 2, false).c_str());
     const int text = style.index % 2 == 1 ? 1 : 0;
     const bool keep = text == 1 ? m_keepNamePos : m_keepHeightPos;
+    double height = g_settings.GblFactor * style.textHeight;
     if (g_settings.KeepTextPos && keep) {
       if (!shifted[text]) {
         m_textPositions[text] += m_pendingDisplacement;
@@ -235,13 +242,15 @@ void CSlopePoint::updateAttributes(AcDbBlockReference* reference) {
       m_textPositions[text].z = 0.0;
       attribute->setPosition(m_textPositions[text]);
       attribute->setRotation(m_textRotations[text]);
+      // A text sized by hand keeps its size as well.
+      if (m_textHeights[text] > 0.0) height = m_textHeights[text];
     } else {
       const AcGePoint3d insertion = reference->position();
       const AcGePoint3d at(insertion.x + g_settings.GblFactor * style.offsetX,
                            insertion.y + g_settings.GblFactor * style.offsetY, 0.0);
       if (!g_settings.pointMoveInProgress) attribute->setPosition(at);
     }
-    attribute->setHeight(g_settings.GblFactor * style.textHeight);
+    attribute->setHeight(height);
     applyLayerRule(attribute, style.layer);
     AcDbObjectId font;
     if (getTextStyleId(style.font, font)) attribute->setTextStyle(font);
@@ -330,6 +339,16 @@ bool CSlopePoint::applyPosition(const AcGePoint3d& requested) {
     showErrorBox(errText(text, kErrInvalidPoint));
     return false;
   }
+  // A point at the new place merges with this one and leaves the drawing:
+  // the user says first whether that is meant.
+  const AcGeTol& tol = g_settings.pointTolerance;
+  CSlopeModel* model = currentModel();
+  CSlopePoint* other = nullptr;
+  if (model && !requested.isEqualTo(m_position, tol))
+    other = model->m_points.findFirst(lookupBox(requested, tol.equalPoint()), [&](const CSlopePoint* p) {
+      return p != this && p->position().isEqualTo(requested, tol);
+    });
+  if (other && !confirmMerge(*other)) return false;
   if (!g_settings.KeepTextPos) m_keepNamePos = m_keepHeightPos = false;
   const AcGePoint3d old = m_position;
   if (m_userMove) {
@@ -339,16 +358,9 @@ bool CSlopePoint::applyPosition(const AcGePoint3d& requested) {
     m_pendingDisplacement = requested - old;
   }
   updateBlockReference(nullptr);
-  const AcGeTol& tol = g_settings.pointTolerance;
   if (requested.isEqualTo(old, tol)) return false;
 
   AcGePoint3d target = requested;
-  CSlopeModel* model = currentModel();
-  CSlopePoint* other = nullptr;
-  if (model)
-    other = model->m_points.findFirst(lookupBox(target, tol.equalPoint()), [&](const CSlopePoint* p) {
-      return p != this && p->position().isEqualTo(target, tol);
-    });
   if (other) {
     mergePoint(other);
   } else if (model) {
@@ -371,6 +383,30 @@ bool CSlopePoint::applyPosition(const AcGePoint3d& requested) {
   setPosition(target);
   updateBlockReference(nullptr);
   return true;
+}
+
+bool CSlopePoint::confirmMerge(const CSlopePoint& other) const {
+  const std::string mine = annotationText(1, false), theirs = other.annotationText(1, false);
+  const auto fill = [&](std::string text) {
+    for (const auto& [mark, name] : {std::pair{"%MOVED%", &mine}, std::pair{"%OTHER%", &theirs}})
+      for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + name->size()))
+        text.replace(at, std::string(mark).size(), *name);
+    return text;
+  };
+  std::string question = fill(moduleText(
+      "MSG", "MergeQuestion",
+      "%OTHER% stands at this place. Merge %OTHER% into %MOVED%? %OTHER% is erased with its name; its "
+      "connections pass to %MOVED%."));
+  // A connection between the two collapses to nothing and goes with it.
+  const auto isThis = [&](const CSlopePoint* p) {
+    return p == this || (!p->blockId().isNull() && p->blockId() == blockId());
+  };
+  if (std::any_of(other.m_connections.begin(), other.m_connections.end(), [&](const CSlopeConnection* c) {
+        return std::any_of(c->m_points.begin(), c->m_points.end(), isThis);
+      }))
+    question += "\n" + fill(moduleText("MSG", "MergeConnection",
+                                       "The connection between %MOVED% and %OTHER% is erased."));
+  return showQuestionBox(question) == IDYES;
 }
 
 void CSlopePoint::mergePoint(CSlopePoint* other) {

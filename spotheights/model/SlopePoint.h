@@ -85,6 +85,10 @@ class CSlopePoint {
   void setTextPosition(int index, const AcGePoint3d& p);
   void setTextRotation(int index, double angle);
   void setTextScale(double scale) { m_textScale = scale; }
+  // The height a hand-placed text keeps (0: the style's).
+  void setTextHeight(int index, double height) {
+    if (index == 0 || index == 1) m_textHeights[index] = height;
+  }
   bool isXYVariable() const { return m_xyVariable; }
   void setXYVariable(bool on) { m_xyVariable = on; }
   bool isZVariable() const { return m_zVariable; }
@@ -130,6 +134,8 @@ class CSlopePoint {
  private:
   // Takes over the links of another point at the same place and drops it.
   void mergePoint(CSlopePoint* other);
+  // Asks whether this point may take over `other`, naming what goes.
+  bool confirmMerge(const CSlopePoint& other) const;
 
   AcGePoint3d m_position;
   AcDbObjectId m_blockId;
@@ -137,6 +143,7 @@ class CSlopePoint {
   std::string m_texts[2];
   AcGePoint3d m_textPositions[2];
   double m_textRotations[2] = {0.0, 0.0};
+  double m_textHeights[2] = {0.0, 0.0};
   double m_textScale = 0.0;
   bool m_xyVariable = false;
   bool m_zVariable = false;

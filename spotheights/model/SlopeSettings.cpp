@@ -233,9 +233,22 @@ void readKey(const CIniFile& file, const SettingKey& k) {
       checkBounds(file, k, field);
       break;
     }
-    case Kind::Text:
-      g_settings.*std::get<std::string S::*>(k.field) = file.readText(k.section, k.key, k.text);
+    case Kind::Text: {
+      std::string& field = g_settings.*std::get<std::string S::*>(k.field);
+      field = file.readText(k.section, k.key, k.text);
+      // A point block needs a name: points drawn with none would show no
+      // block, and the next session would find no points at all.
+      const auto* text = std::get_if<std::string S::*>(&k.field);
+      const bool blockName = *text == &S::PointBlockName || *text == &S::PointFixedBlockName;
+      if (blockName && field.find_first_not_of(" \t") == std::string::npos) {
+        acutPrintf(
+            "\n%s= %s %s\n", k.key,
+            moduleText("ERR", "NoBlockName", "names no block; the standard point block is used:").c_str(),
+            k.text);
+        field = k.text;
+      }
       break;
+    }
   }
 }
 

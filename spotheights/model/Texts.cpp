@@ -25,6 +25,7 @@ constexpr KeyedText kErrTable[] = {
     {"NotUniqueName", "Point name is not unique."},
     {"EditBetweenError",
      "The selected points don't have connections between each other. Select other points"},
+    {"NameNeeded", "A point needs a name: type a number or a text."},
 };
 
 constexpr KeyedText kMsgTable[] = {
@@ -102,3 +103,6 @@ bool showHelpTopic(const void*, const char* topic) {
 int showInfoBox(const std::string& text) { return typedBox(text, kMsgBoxInfo, MB_ICONINFORMATION); }
 int showWarningBox(const std::string& text) { return typedBox(text, kMsgBoxWarn, MB_ICONEXCLAMATION); }
 int showErrorBox(const std::string& text) { return typedBox(text, kMsgBoxError, MB_ICONSTOP); }
+int showQuestionBox(const std::string& text) {
+  return typedBox(text, kMsgBoxQuestion, MB_ICONQUESTION | MB_YESNO);
+}

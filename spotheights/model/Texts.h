@@ -19,6 +19,7 @@ enum SlopeError {
   kErrIllegalState = 7,
   kErrNotUniqueName = 8,
   kErrEditBetweenError = 9,
+  kErrNameNeeded = 10,
 };
 
 // Indices of the MSG table.
@@ -45,7 +46,7 @@ enum SlopeMsg {
   kMsgAlreadyConnected = 31,
 };
 
-// Text index of the ERR table (0-9) into out; answers out.
+// Text index of the ERR table (0-10) into out; answers out.
 const std::string& errText(std::string& out, int index);
 // Text index of the MSG table (0-31) into out; answers out.
 const std::string& msgText(std::string& out, int index);
@@ -60,3 +61,5 @@ bool showHelpTopic(const void* ignored, const char* topic);
 int showInfoBox(const std::string& text);
 int showWarningBox(const std::string& text);
 int showErrorBox(const std::string& text);
+// Yes and No: IDYES or IDNO.
+int showQuestionBox(const std::string& text);

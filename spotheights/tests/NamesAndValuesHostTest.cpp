@@ -31,17 +31,13 @@ class NamesAndValuesHostTest : public VuzadHostTest {
     ADD_FAILURE() << "no point at " << x << "," << y;
     return NAN;
   }
-  // Saved drawings open again in a session of their own.
-  void reopens(const std::string& drawing) {
-    const ProgramRun again = ovhost("", drawing, home_ / "reopened.dxf");
-    EXPECT_EQ(again.status, 0) << again.output;
-  }
 };
 
 // P100a and P101a stand; a third point gets a name typed in the input-values
 // dialog or in the one-point value dialog of the EDIT page. A name is the
 // name the point will show: "101" and "P101a" both clash with P101a, and a
-// name typed with prefix and suffix renames the point as typed.
+// name typed with prefix and suffix renames the point as typed. Both
+// dialogs say why they refuse a name.
 TEST_F(NamesAndValuesHostTest, ATypedNameIsCheckedAndKeptAsThePointWillShowIt) {
   ASSERT_EQ(firstRun().status, 0);
   struct Case {
@@ -53,11 +49,15 @@ TEST_F(NamesAndValuesHostTest, ATypedNameIsCheckedAndKeptAsThePointWillShowIt) {
   };
   for (const Case& c : cases) {
     // The input-values dialog of a pick run: the new point's name, then Finish.
+    const bool clash = std::string(c.stored) == "P102a";
     const ProgramRun created =
         ovhost("OVAX_3Dfall\n@select 3311 Create\n@set 1011 on\n@click 1009\n20,0,8\n@set 2033 " +
-                   std::string(c.typed) + "\n@key 2033 Enter\n@click 2\n@click Cancel\n",
+                   std::string(c.typed) + "\n@key 2033 Enter\n" + (clash ? "@box OK\n" : "") +
+                   "@click 2\n@click Cancel\n",
                home_ / "first.dxf", home_ / "typed.dxf");
     ASSERT_EQ(created.status, 0) << c.typed << "\n" << created.output;
+    EXPECT_EQ(clash, created.output.find("Point name is not unique.") != std::string::npos) << c.typed << "\n"
+                                                                                            << created.output;
     auto names = namesAt(home_ / "typed.dxf");
     EXPECT_EQ(names["20,0"], c.stored) << "input dialog, " << c.typed;
     EXPECT_EQ(names["0,0"], "P100a") << c.typed;
@@ -66,7 +66,6 @@ TEST_F(NamesAndValuesHostTest, ATypedNameIsCheckedAndKeptAsThePointWillShowIt) {
 
     // The one-point value dialog on the third point of a plain pick run.
     ASSERT_EQ(ovhost(pickRun("20,0,8\n\n"), home_ / "first.dxf", home_ / "third.dxf").status, 0);
-    const bool clash = std::string(c.stored) == "P102a";
     const ProgramRun edited =
         ovhost("OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n20,0,8\n\n@expect dialog 3015\n@set 2033 " +
                    std::string(c.typed) + "\n@key 2033 Enter\n" + (clash ? "@box OK\n" : "") +

@@ -14,10 +14,12 @@ bool joins(AcDbLine* line, const AcGePoint3d& a, const AcGePoint3d& b) {
 }
 
 // The module's own point snap typed at the next-point prompt takes the
-// point under the cursor with its height, as it does at the host's prompts.
+// point under the cursor with its height, as it does at the host's prompts
+// (from off the line P100a-P101a, so that the new connection does not run
+// along it).
 TEST_F(PickRunHostTest, ThePointSnapTypedAtTheNextPointPromptTakesTheNearestPoint) {
   ASSERT_EQ(firstRun().status, 0);
-  const ProgramRun run = ovhost(pickRun("20,0,8\n_POINTend\n0,0\n\n", "@set 3352 on\n"), home_ / "first.dxf",
+  const ProgramRun run = ovhost(pickRun("20,5,8\n_POINTend\n0,0\n\n", "@set 3352 on\n"), home_ / "first.dxf",
                                 home_ / "snapped.dxf");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("Invalid point."), std::string::npos) << run.output;
@@ -27,7 +29,7 @@ TEST_F(PickRunHostTest, ThePointSnapTypedAtTheNextPointPromptTakesTheNearestPoin
   closeAll(points);
   auto lines = all<AcDbLine>(*db);
   ASSERT_EQ(lines.size(), 2u) << run.output;
-  EXPECT_TRUE(joins(lines[1], AcGePoint3d(20, 0, 8), AcGePoint3d(0, 0, 10)))
+  EXPECT_TRUE(joins(lines[1], AcGePoint3d(20, 5, 8), AcGePoint3d(0, 0, 10)))
       << lines[1]->startPoint().z << " " << lines[1]->endPoint().z;
   closeAll(lines);
   EXPECT_EQ(ovhost("", home_ / "snapped.dxf", home_ / "again.dxf").status, 0);

@@ -75,6 +75,13 @@ class VuzadHostTest : public ::testing::Test {
     return run;
   }
 
+  // A saved drawing opens again in a session of its own (and the drawing
+  // that session saves names each point once).
+  void reopens(const std::string& drawing) {
+    const ProgramRun again = ovhost("", drawing, home_ / "reopened.dxf");
+    EXPECT_EQ(again.status, 0) << again.output;
+  }
+
   // The first run of most tests: points 100 and 101 joined by a line, saved as first.dxf.
   ProgramRun firstRun() {
     return ovhost(pickRun("0,0,10\n10,0,9\n\n", "@set 1017 100\n"), home_ / "new.dxf", home_ / "first.dxf");

@@ -175,7 +175,8 @@ TEST(ScriptedDriver, UserInputActionsKeepWhatTheyName) {
       "@type 10 \"a b\"\n"
       "@mouse 12 30, 4\n"
       "@rclick 11\n"
-      "@close\n");
+      "@close\n"
+      "@show 1010\n");
   std::vector<std::string> seen;
   FakeDialog fake;  // refuses them all: each action is taken and reported
   while (d.front()) {
@@ -183,7 +184,7 @@ TEST(ScriptedDriver, UserInputActionsKeepWhatTheyName) {
     EXPECT_THROW(d.actOn(fake), NoAnswerError);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"@key 10 return", "@key . Ctrl+A", "@type 10 a b",
-                                            "@mouse 12 30,4", "@rclick 11 ", "@close"}));
+                                            "@mouse 12 30,4", "@rclick 11 ", "@close", "@show 1010"}));
 }
 
 TEST(ParseKeyName, NamesLettersAndModifiers) {
@@ -217,7 +218,7 @@ TEST(ScriptedDriver, MalformedLinesAreRefusedWithTheirLine) {
   for (const char* bad :
        {"@box Maybe", "@frobnicate 1", "@set", "@grid 1", "@drag x", "@expect tree X", "@key 10 Retrun",
         "@key 10 ab", "@key 10", "@mouse 10 3", "@mouse 10 1,2,3", "@mouse 10", "@maybe", "@maybe set 10 1",
-        "@maybe click OK", "@maybe @box Yes", "@maybe box Perhaps"}) {
+        "@maybe click OK", "@maybe @box Yes", "@maybe box Perhaps", "@show"}) {
     ScriptedDriver d;
     try {
       d.addScript(std::string("LINE\n") + bad + "\n");

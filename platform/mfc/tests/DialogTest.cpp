@@ -524,6 +524,28 @@ TEST_F(DialogTest, ScriptedKeysTextMouseAndMenusArriveAsTheRealMessages) {
   EXPECT_EQ(dlg.GetResult(), IDCANCEL);
 }
 
+// @show puts the text a control shows into the transcript, as the user reads
+// it off the screen; it changes nothing, and a hidden control shows nothing.
+TEST_F(DialogTest, ShowTellsTheTextAControlShows) {
+  ScriptedInputDialog dlg;
+  ASSERT_TRUE(dlg.Create(500));
+  dlg.ShowWindow(SW_SHOW);
+  dlg.SetDlgItemText(kCount, "3 points inserted");
+  ov::transcript().clear();
+  dlg.act("@type name \"a b\"\n@show name\n@show .\n@show 1002\n");
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Dialog, "name shows \"a b\""));
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Dialog, ". shows \"a b\""));
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::Dialog, "1002 shows \"3 points inserted\""));
+  EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), kName);
+  EXPECT_FALSE(dlg.isEnded());
+  std::string error;
+  dlg.GetDlgItem(kCount)->ShowWindow(SW_HIDE);
+  EXPECT_FALSE(dlg.applyAction({ov::DialogAction::Kind::Show, "1002", {}, {}}, error));
+  EXPECT_NE(error.find("hidden"), std::string::npos) << error;
+  EXPECT_FALSE(dlg.applyAction({ov::DialogAction::Kind::Show, "4711", {}, {}}, error));
+  EXPECT_NE(error.find("no control 4711"), std::string::npos) << error;
+}
+
 TEST_F(DialogTest, TypedCharactersReachTheEdit) {
   TestDialog dlg;
   ASSERT_TRUE(dlg.Create(500));

@@ -118,11 +118,14 @@ TEST_F(GridTableTest, TheNameEditorKeepsPrefixAndSuffixAndRefusesLeadingZeros) {
     EXPECT_EQ(beeped(), c.refused) << c.text << " " << c.start << "-" << c.end << " key " << c.key;
     ov::mfc::pressKey(VK_ESCAPE);
   }
-  // A name shorter than prefix and suffix together brings the old one back.
+  // A name of nothing but prefix and suffix brings the old one back, and
+  // says that a name is needed.
+  driver_->box(IDOK);
   clickCell(0, 0);
   CWnd::FromHandle(focus())->SetWindowText("Pa");
   ov::mfc::pressKey(VK_RETURN);
   EXPECT_EQ(cell(0, 0), "P100a");
+  EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::MessageBox, "A point needs a name"));
   clickCell(0, 0);
   CWnd::FromHandle(focus())->SetWindowText("P7a");
   ov::mfc::pressKey(VK_RETURN);

@@ -225,12 +225,13 @@ TEST_F(MainPointDataTest, ExecuteInDrawingMovesRenamesAndSetsTheStatusOfEveryRow
   PointRow* row = page_.table().row(1);
   row->z = 12.5;
   row->xyVariable = true;
-  row->name = "P-12";  // prefix and suffix are cut by count: "-1"
+  row->name = "P-12";  // the number is what follows the prefix: the point shows P-12a
   driver_->enter();    // press <RETURN> to continue...
   page_.onExecuteInDrawing();
   EXPECT_DOUBLE_EQ(points_[1]->position().z, 12.5);
   EXPECT_TRUE(points_[1]->isXYVariable());
-  EXPECT_EQ(points_[1]->m_number, "-1");
+  EXPECT_EQ(points_[1]->m_number, "-12");
+  EXPECT_EQ(points_[1]->annotationText(1, false), "P-12a");
   EXPECT_TRUE(transcript().contains(TranscriptKind::Prompt, "press <RETURN> to continue..."));
   std::string height;
   AcGePoint3d at;
@@ -239,14 +240,21 @@ TEST_F(MainPointDataTest, ExecuteInDrawingMovesRenamesAndSetsTheStatusOfEveryRow
   EXPECT_EQ(cell(1, kColZ), "12.500000");
 }
 
-TEST_F(MainPointDataTest, ExecuteInDrawingSkipsAPointMergedAway) {
+TEST_F(MainPointDataTest, ExecuteInDrawingAsksBeforeAMergeAndSkipsAPointMergedAway) {
   threePoints();
   openPage();
-  // Row 0 moves onto point 1: the two merge and one leaves the model.
-  page_.table().row(0)->x = 10.0;
-  page_.table().row(0)->z = 11.0;
-  driver_->enter();
+  // Rows 0 and 2 both move onto point 1, and each move is asked first: No
+  // leaves point 0 where it was, Yes merges point 2 with point 1 and one of
+  // them leaves the model.
+  const AcGePoint3d before = points_[0]->position();
+  for (const int row : {0, 2}) {
+    page_.table().row(row)->x = 10.0;
+    page_.table().row(row)->z = 11.0;
+  }
+  driver_->box(IDNO).box(IDYES).enter();
   page_.onExecuteInDrawing();
+  EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "P101a stands at this place"));
+  EXPECT_TRUE(points_[0]->position().isEqualTo(before));
   EXPECT_EQ(model().m_points.size(), 2u);
   EXPECT_EQ(page_.table().GetItemCount(), 2);  // the table follows the model again
   EXPECT_EQ(page_.rowPoints(), model().m_points);

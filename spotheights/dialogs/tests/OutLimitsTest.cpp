@@ -45,7 +45,7 @@ class OutLimitsTest : public ::testing::Test {
   ov::ScopedScriptedDriver driver_;
 };
 
-TEST_F(OutLimitsTest, SlopesAreCheckedByMagnitudeInTheDisplayUnit) {
+TEST_F(OutLimitsTest, SlopesAreCheckedByMagnitudeAgainstTheLimitRatiosInEveryUnit) {
   struct Case {
     std::uint32_t type;
     double minSlope, maxSlope;  // ratios
@@ -64,6 +64,17 @@ TEST_F(OutLimitsTest, SlopesAreCheckedByMagnitudeInTheDisplayUnit) {
       {2, 0.01, 0.1, -5.0, 1, false, -10.0, true},
       {2, 0.01, 0.1, 200.0, 1, false, 100.0, false},  // flatter than 1:100
       {2, 0.01, 0.1, 5.0, 2, false, 5.0, true},       // Ignore: outside all the same
+      {2, 0.01, 0.1, 0.0, 1, false, 100.0, false},    // 1:0 is level: too flat
+      // The default band, 0 to the ratio 45, in 1:n: 1:20 is 5 %, 1:0.01 is
+      // steeper than 1:(1/45).
+      {2, 0.0, 45.0, 20.0, 0, true, 20.0, false},
+      {2, 0.0, 45.0, -20.0, 0, true, -20.0, false},
+      {2, 0.0, 45.0, 1.0 / 45.0, 0, true, 1.0 / 45.0, false},
+      {2, 0.0, 45.0, 0.01, 1, false, 0.0222, true},  // 1/45 as the field shows it
+      {1, 0.0, 45.0, 50.0, 0, true, 50.0, false},    // 50 per mille
+      {1, 0.02, 0.1, 101.0, 1, false, 100.0, true},  // just past 100 per mille
+      {3, 0.02, 0.1, 0.05, 0, true, 0.05, false},    // n:1 is the ratio itself
+      {3, 0.1, 0.02, 0.2, 1, false, 0.1, false},     // limits given the wrong way round
   };
   for (const Case& c : cases) {
     g_settings.SlopeType = c.type;

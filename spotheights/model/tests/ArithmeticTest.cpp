@@ -41,12 +41,17 @@ TEST_F(ArithmeticTest, SlopeUnitsShowParseAndLabelARatio) {
     EXPECT_NEAR(ratio, c.parsed, 1e-12) << c.type;
     EXPECT_EQ(label, c.label);
   }
-  // 1:n: level slopes show as NAN and 1:0 gives level; a negative n falls
-  // as steeply as its positive rises (1:-20 is -5 %), typed or shown.
+  // 1:n: level slopes show as 1:0 and 1:0 reads back as level; a negative
+  // n falls as steeply as its positive rises (1:-20 is -5 %), typed or shown.
   g_settings.SlopeType = 2;
   std::string text;
-  formatSlope(1e-12, text, 2);
-  EXPECT_EQ(text, "NAN");
+  for (const double level : {0.0, 1e-12, -1e-12}) {
+    formatSlope(level, text, 2);
+    EXPECT_EQ(text, "0.00") << level;
+    double ratio = 5.0;
+    EXPECT_TRUE(CSlopeCalc::parseSlope(text, ratio));
+    EXPECT_EQ(ratio, 0.0) << level;
+  }
   double ratio = 5.0;
   EXPECT_TRUE(CSlopeCalc::parseSlope("0", ratio));
   EXPECT_EQ(ratio, 0.0);
@@ -101,15 +106,38 @@ TEST_F(ArithmeticTest, ArcsAreSegmentedByTheirRiseAndNeverWithoutBound) {
   }
 }
 
-TEST_F(ArithmeticTest, FittingYToASlopeWithoutAnswerLeavesThePoint) {
-  AcGePoint3d b(3, 4, 1);
-  EXPECT_TRUE(fitYToSlope(AcGePoint3d(0, 0, 0), b, 0.1));
-  EXPECT_NEAR(b.y, 4.0 * (1.0 / 0.1) / 5.0, 1e-12);
-  for (const auto& [flat, slope] :
-       {std::pair{AcGePoint3d(3, 0, 1), 0.1}, std::pair{AcGePoint3d(3, 4, 1), 0.0}}) {
-    AcGePoint3d point = flat;
-    EXPECT_FALSE(fitYToSlope(AcGePoint3d(0, 0, 0), point, slope));
-    EXPECT_TRUE(point.isEqualTo(flat));
+TEST_F(ArithmeticTest, FittingToASlopeMovesAlongThePlanLineOrLeavesThePoint) {
+  // Checked by the slope it makes and the line it stays on, not by the formula.
+  struct Case {
+    AcGePoint3d a, b;
+    double slope;
+  } fits[] = {
+      {{0, 0, 0}, {3, 4, 1}, 0.1},              // rise 1 at 10 %: 10 from a
+      {{0, 0, 0}, {3, 4, 1}, -0.1},             // a falling slope: the same place
+      {{9, 12, 100}, {12, 16, 100.2}, 0.0667},  // on y = 4/3 x
+      {{5, 5, 10}, {-1, 5, 9}, 0.05},           // b to the left of a
+      {{0, 0, 5}, {0, -2, 4}, 0.25},            // straight down in plan
+  };
+  for (const Case& c : fits) {
+    AcGePoint3d b = c.b;
+    ASSERT_TRUE(fitYToSlope(c.a, b, c.slope)) << c.b.x << "," << c.b.y;
+    const double run = std::hypot(b.x - c.a.x, b.y - c.a.y);
+    EXPECT_NEAR(std::fabs(b.z - c.a.z) / run, std::fabs(c.slope), 1e-12);
+    EXPECT_DOUBLE_EQ(b.z, c.b.z);
+    // Still on the line from a through b, on the same side of a.
+    EXPECT_NEAR((b.x - c.a.x) * (c.b.y - c.a.y) - (b.y - c.a.y) * (c.b.x - c.a.x), 0.0, 1e-9);
+    EXPECT_GT((b.x - c.a.x) * (c.b.x - c.a.x) + (b.y - c.a.y) * (c.b.y - c.a.y), 0.0);
+  }
+  const Case none[] = {
+      {{0, 0, 0}, {3, 4, 0}, 0.1},  // level: only a itself would fit
+      {{0, 0, 0}, {3, 4, 1}, 0.0},  // no slope
+      {{0, 0, 0}, {0, 0, 1}, 0.1},  // b on a in plan: no line
+      {{0, 0, 0}, {3, 4, 1}, NAN},
+  };
+  for (const Case& c : none) {
+    AcGePoint3d b = c.b;
+    EXPECT_FALSE(fitYToSlope(c.a, b, c.slope)) << c.b.x << "," << c.b.y << " " << c.slope;
+    EXPECT_TRUE(b.isEqualTo(c.b));
   }
 }
 
