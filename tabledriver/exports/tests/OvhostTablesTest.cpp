@@ -254,8 +254,9 @@ std::vector<std::string> storedTrees(const ads_name rows) {
 
 // Two recordsets of one table: A (the whole table) sorted and written, then
 // B (the heights alone, loaded before A was written) written and one of its
-// rows edited. Each writes to the rows it read; a row gone since B was read
-// makes B's write fail with nothing changed.
+// rows edited. Each writes to the rows it read, and B, never sorted, leaves
+// the order A gave the rows; a row gone since B was read makes B's write
+// fail with nothing changed.
 TEST_F(OvhostTablesTest, TwoRecordsetsOfOneTableEachWriteToTheRowsTheyRead) {
   const struct {
     const char* name;
@@ -264,8 +265,8 @@ TEST_F(OvhostTablesTest, TwoRecordsetsOfOneTableEachWriteToTheRowsTheyRead) {
     const char* codes;    // of B's two writes
     std::vector<std::string> stored;
   } cases[] = {
-      {"B written after A", "LoadRowData", "", "0 0", {"1 Linde 11", "2 Eiche 20", "3 Ahorn 30"}},
-      {"B in column form", "LoadColumnData", "", "0 0", {"1 Linde 11", "2 Eiche 20", "3 Ahorn 30"}},
+      {"B written after A", "LoadRowData", "", "0 0", {"3 Ahorn 30", "2 Eiche 20", "1 Linde 11"}},
+      {"B in column form", "LoadColumnData", "", "0 0", {"3 Ahorn 30", "2 Eiche 20", "1 Linde 11"}},
       {"B's Linde deleted in the drawing",
        "LoadRowData",
        "(kbx \"DeleteTableRow\" \"DICT\" \"Park\" \"Baum\" 2)\n",
