@@ -335,6 +335,73 @@ TEST_F(OvhostTablesTest, AColumnNamedTwiceInARowIsStoredOnceWithTheLaterValue) {
   EXPECT_EQ(rowItems(rows, "4"), "((301 . \"\") (302 . \"Nr\") (90 . 5))");
 }
 
+// A value no row can hold (an automatic number past the largest 32-bit
+// integer, which would be stored clamped on every new row alike; a real
+// beyond the double range, which no drawing file keeps; an integer past its
+// column's range) refuses the write with a message naming the column: the
+// stored row keeps its values. A large real that fits is written.
+TEST_F(OvhostTablesTest, AValueNoRowCanHoldRefusesTheWriteAndChangesNothing) {
+  const struct {
+    const char* name;
+    const char* edit;  // on slot 2, the table's one row loaded
+    const char* answer;
+    const char* row;  // stored after the run
+  } cases[] = {
+      {"automatic number past the largest",
+       "(kbx-rs-set 2 0 \"Nr\" \"2147483647\")\n(kbx \"UpdateTableData\" 2 8)\n"
+       "(kbx-rs-make \"DICT\" \"Park\" \"park.mdb\" \"Baum\" '(((\"Nr\" . \"2147483647\")) ((\"Nr\" . "
+       "\"\"))))\n"
+       "(setq w (kbx \"UpdateTableData\" 3 8))\n",
+       "Spalte Nr: der Wert 2147483648 liegt ausserhalb",
+       R"(((301 . "") (302 . "Nr") (90 . 2147483647) (302 . "Hoehe") (140 . 1.5)))"},
+      {"real past the double range",
+       "(kbx-rs-set 2 0 \"Hoehe\" \"1e400\")\n(setq w (kbx \"UpdateTableData\" 2 8))\n",
+       "Spalte Hoehe: der Wert 1e400 liegt ausserhalb",
+       R"(((301 . "") (302 . "Nr") (90 . 7) (302 . "Hoehe") (140 . 1.5)))"},
+      {"negative real past the double range",
+       "(kbx-rs-set 2 0 \"Hoehe\" \"-2e308\")\n(setq w (kbx \"UpdateRowColRecords\" \"DICT\" \"Park\" "
+       "\"Baum\" 2 8))\n",
+       "Spalte Hoehe: der Wert -2e308 liegt ausserhalb",
+       R"(((301 . "") (302 . "Nr") (90 . 7) (302 . "Hoehe") (140 . 1.5)))"},
+      {"integer past its column's range",
+       "(kbx-rs-set 2 0 \"Nr\" \"3000000000\")\n(setq w (kbx \"UpdateTableData\" 2 8))\n",
+       "Spalte Nr: der Wert 3000000000 liegt ausserhalb",
+       R"(((301 . "") (302 . "Nr") (90 . 7) (302 . "Hoehe") (140 . 1.5)))"},
+      {"a large real that fits",
+       "(kbx-rs-set 2 0 \"Hoehe\" \"1e300\")\n(setq w (kbx \"UpdateTableData\" 2 8))\n", "",
+       R"(((301 . "") (302 . "Nr") (90 . 7) (302 . "Hoehe") (140 . 1.0000000000000001e+300)))"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path drawing = dir / "range.dxf";
+    use(std::make_unique<AcDbDatabase>());
+    ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
+    const std::string script =
+        "(kbx \"RegisterAlias\" \"DICT\" \"Park\" \"park.mdb\" 0)\n"
+        "(kbx \"CreateDBTables\" \"DICT\" \"Park\" '((\"Baum\" \"\" 1 (\"Nr\" \"\" 3 10 0 64) (\"Hoehe\" "
+        "\"\" 6 10 "
+        "2 0))))\n"
+        "(kbx \"UpdateTableData\" (kbx-rs-make \"DICT\" \"Park\" \"park.mdb\" \"Baum\" '(((\"Nr\" . \"7\") "
+        "(\"Hoehe\" . \"1.5\")))) 8)\n"
+        "(kbx \"LoadTableData\" \"DICT\" \"Park\" \"Baum\" \"A\")\n" +
+        std::string(c.edit) + "(list \"W\" w)\n";
+    ov::test::ProgramRun r = kbx::test::runOvhost(dir, script, drawing);
+    ASSERT_EQ(r.status, 0) << r.output;
+    // The write's code, alone or first in a list with the recordset's slot.
+    const bool refused = *c.answer;
+    const std::size_t answered = r.output.find("(\"W\" ");
+    ASSERT_NE(answered, std::string::npos) << r.output;
+    const std::string code = r.output.substr(answered + 5, 3);
+    EXPECT_TRUE(code == (refused ? "43)" : "0) ") || code == (refused ? "(43" : "(0 ")) << r.output;
+    if (refused) EXPECT_NE(r.output.find(c.answer), std::string::npos) << r.output;
+    reopenSaved(drawing);
+    ads_name rows;
+    ASSERT_TRUE(namedDictionary("OVAX$KBX$DICT$Park$Baum", rows));
+    EXPECT_EQ(DictionaryKeys(rows), std::vector<std::string>{"0"});
+    EXPECT_EQ(rowItems(rows, "0"), c.row);
+  }
+}
+
 TEST_F(OvhostTablesTest, TheAliasDialogCreatesAndEditsAliasesThroughTheKernel) {
   const fs::path drawing = dir / "dialog.dxf";
   ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
