@@ -307,6 +307,59 @@ TEST_F(OvhostTablesTest, TwoRecordsetsOfOneTableEachWriteToTheRowsTheyRead) {
   }
 }
 
+// Recordsets 2 and 3 loaded from one table; 2 changes row "3" and is
+// written; then 3, never edited (or sorted, or edited in another row), is
+// written through each of the four writing exports: row "3" keeps 2's
+// value, and 3 writes what it changed.
+TEST_F(OvhostTablesTest, ARecordsetWrittenAfterAnotherUndoesNothingOfIt) {
+  const struct {
+    const char* name;
+    const char* second;  // recordset 3's edits and write
+    std::vector<std::string> stored;
+  } cases[] = {
+      {"UpdateTableData", "(kbx \"UpdateTableData\" 3 8)", {"1 Linde 10", "2 Eiche 20", "3 Ahorn 33"}},
+      {"UpdateTableRecords", "(kbx \"UpdateTableRecords\" 3 8)", {"1 Linde 10", "2 Eiche 20", "3 Ahorn 33"}},
+      {"UpdateRowColData",
+       "(kbx \"UpdateRowColData\" \"DICT\" \"Park\" \"Baum\" 3 8)",
+       {"1 Linde 10", "2 Eiche 20", "3 Ahorn 33"}},
+      {"UpdateRowColRecords",
+       "(kbx \"UpdateRowColRecords\" \"DICT\" \"Park\" \"Baum\" 3 8)",
+       {"1 Linde 10", "2 Eiche 20", "3 Ahorn 33"}},
+      {"after a sort",
+       "(kbx-rs-sort 3 \"Nr\" T)\n(kbx \"UpdateTableData\" 3 8)",
+       {"3 Ahorn 33", "2 Eiche 20", "1 Linde 10"}},
+      {"another row edited",
+       "(kbx-rs-set 3 0 \"Art\" \"Buche\")\n(kbx \"UpdateTableData\" 3 8)",
+       {"1 Buche 10", "2 Eiche 20", "3 Ahorn 33"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path drawing = dir / "after.dxf";
+    use(std::make_unique<AcDbDatabase>());
+    ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
+    const std::string script =
+        "(kbx \"RegisterAlias\" \"DICT\" \"Park\" \"park.mdb\" 0)\n"
+        "(kbx \"CreateDBTables\" \"DICT\" \"Park\" '((\"Baum\" \"\" 1 (\"Nr\" \"\" 3 10 0 0) (\"Art\" \"\" 7 "
+        "20 0 "
+        "0) (\"Hoehe\" \"\" 3 10 0 0))))\n"
+        "(kbx \"UpdateTableData\" (kbx-rs-make \"DICT\" \"Park\" \"park.mdb\" \"Baum\" '(((\"Nr\" . \"1\") "
+        "(\"Art\" . \"Linde\") (\"Hoehe\" . \"10\")) ((\"Nr\" . \"2\") (\"Art\" . \"Eiche\") (\"Hoehe\" . "
+        "\"20\")) ((\"Nr\" . \"3\") (\"Art\" . \"Ahorn\") (\"Hoehe\" . \"30\")))) 8)\n"
+        "(kbx \"LoadTableData\" \"DICT\" \"Park\" \"Baum\" \"A\")\n"
+        "(kbx \"LoadTableData\" \"DICT\" \"Park\" \"Baum\" \"B\")\n"
+        "(kbx-rs-set 2 2 \"Hoehe\" \"33\")\n"
+        "(kbx \"UpdateTableData\" 2 8)\n" +
+        std::string(c.second) + "\n";
+    ov::test::ProgramRun r = kbx::test::runOvhost(dir, script, drawing);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("43"), std::string::npos) << r.output;
+    reopenSaved(drawing);
+    ads_name rows;
+    ASSERT_TRUE(namedDictionary("OVAX$KBX$DICT$Park$Baum", rows));
+    EXPECT_EQ(storedTrees(rows), c.stored);
+  }
+}
+
 // New rows naming a column twice (in the same or another case), a column
 // the table lacks, an empty value, a value emptied before the write: each
 // stored row holds a column once, the later value under the name it was
