@@ -16,7 +16,7 @@ bool RowMark::knows(std::uint64_t handle) const {
   return false;
 }
 
-RowMark ParseRowMark(const char* text) {
+RowMark ParseRowMark(const char* text, bool withKnown) {
   RowMark mark;
   if (!text || !*text) return mark;
   const char* end = text + std::strlen(text);
@@ -26,7 +26,7 @@ RowMark ParseRowMark(const char* text) {
   const char* at = slash + 1;
   const char* second = std::find(at, end, '/');
   std::from_chars(at, second, mark.position);
-  for (at = second; at != end;) {
+  for (at = second; withKnown && at != end;) {
     ++at;  // past the slash or comma
     HandleRange range{0, 0};
     auto [dash, e1] = std::from_chars(at, end, range.first, 16);

@@ -30,8 +30,9 @@ struct RowMark {
 };
 
 // The mark of a text ("handle/position/from-to,from-to..."); an empty text
-// gives an empty mark.
-RowMark ParseRowMark(const char* text);
+// gives an empty mark. The known rows are read only when asked for (every
+// row of a recordset carries the same).
+RowMark ParseRowMark(const char* text, bool withKnown = true);
 std::string RowMarkText(AcDbObjectId row, int position, const std::vector<HandleRange>& known);
 // The working drawing's handle seed now: no row stored yet has a handle this large.
 std::uint64_t CurrentHandleSeed();

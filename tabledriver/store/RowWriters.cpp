@@ -112,44 +112,43 @@ class AutoNumbers {
   std::unordered_map<std::string, double, ov::Utf8NoCaseHash, ov::Utf8NoCaseEqual> largest_;  // by column
 };
 
-// A cell of a row to write, under its column, and whether it was edited.
+// A cell of a row in column form, under its column, and whether it was edited.
 struct PlannedCell {
   KbxRecordCell* cell;
   const char* column;
   bool edited;
-  std::optional<std::string> text;  // what is written: a value text, "" removes the value
 };
 
 // A row of the recordset as the writer sees it, and the stored row it
 // writes to.
 struct PlannedRow {
-  RowMark mark;
-  int number = 0;  // the row number the kernel gave it
+  RowMark mark;               // without the known rows
+  const char* markText = "";  // the mark as the recordset holds it
+  int number = 0;             // the row number the kernel gave it
   const char* rowText = "";
-  KbxRecordLine* line = nullptr;  // row form: its line
-  std::vector<PlannedCell> cells;
-  int key = -1;         // the stored row's key now; -1 for a new row
-  AcDbObjectId stored;  // the stored row written to; null for a new row
-  int copyOf = -1;      // a new row that starts with the values of the row under this key
-  bool known = false;   // a row read from the table (or written by the recordset) that it still holds
-  bool made = false;    // made by this write
+  KbxRecordLine* line = nullptr;   // row form: its line, whose cells are the row's
+  std::vector<PlannedCell> cells;  // column form: the row's cells
+  int key = -1;                    // the stored row's key now; -1 for a new row
+  AcDbObjectId stored;             // the stored row written to; null for a new row
+  int copyOf = -1;                 // a new row that starts with the values of the row under this key
+  bool known = false;  // a row read from the table (or written by the recordset) that it still holds
+  bool made = false;   // made by this write
 };
 
 // The rows of a recordset: one per line in row form, one per cell position
-// in column form (its cells from every line). A cell counts as edited when
-// it and its line are marked modified.
+// in column form (its cells from every line, gathered here: a row's cells
+// lie in every line).
 std::vector<PlannedRow> planRows(KbxRecordLine* first) {
   std::vector<PlannedRow> rows;
   if (!first) return rows;
   if (first->orientation == KBX_ROW_FORM) {
     for (KbxRecordLine* line = first; line; line = line->next) {
       PlannedRow row;
-      row.mark = ParseRowMark(line->rowHandle);
+      row.mark = ParseRowMark(line->rowHandle, false);
+      row.markText = line->rowHandle;
       row.number = line->index;
       row.rowText = line->name;
       row.line = line;
-      for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next)
-        row.cells.push_back({cell, cell->columnName, line->modified && cell->modified, std::nullopt});
       rows.push_back(std::move(row));
     }
     return rows;
@@ -159,15 +158,28 @@ std::vector<PlannedRow> planRows(KbxRecordLine* first) {
     for (KbxRecordCell* cell = line->firstCell; cell; cell = cell->next, ++p) {
       if (p == rows.size()) {
         PlannedRow row;
-        row.mark = ParseRowMark(cell->rowHandle);
+        row.mark = ParseRowMark(cell->rowHandle, false);
+        row.markText = cell->rowHandle;
         row.number = cell->index;
         row.rowText = cell->rowText;
         rows.push_back(std::move(row));
       }
-      rows[p].cells.push_back({cell, line->name, line->modified && cell->modified, std::nullopt});
+      rows[p].cells.push_back({cell, line->name, line->modified && cell->modified});
     }
   }
   return rows;
+}
+
+// Calls fn(cell, column, edited) for every cell of a row; a cell counts as
+// edited when it and its line are marked modified.
+template <typename Fn>
+void forEachCell(const PlannedRow& row, Fn&& fn) {
+  if (row.line) {
+    for (KbxRecordCell* cell = row.line->firstCell; cell; cell = cell->next)
+      fn(*cell, static_cast<const char*>(cell->columnName), row.line->modified && cell->modified);
+    return;
+  }
+  for (const PlannedCell& planned : row.cells) fn(*planned.cell, planned.column, planned.edited);
 }
 
 bool anyMarked(const std::vector<PlannedRow>& rows) {
@@ -194,7 +206,8 @@ class RowWrite {
     marked_ = anyMarked(rows_);
     if (!resolve()) return 0;
     if (recordForm_) assignRecordKeys();
-    if (!decideTexts()) return 0;
+    if (!validate()) return 0;
+    numbers_.emplace(autoNumbers());
     if (definitionMerged_)
       WriteTableDefinition(ConfigValue("APPID_DICT_TABLES").c_str(), alias_, table_, description_, columns_);
     bool ok = recordForm_ ? writeRecords() : writeData();
@@ -219,7 +232,7 @@ class RowWrite {
     }
     for (const PlannedRow& row : rows_)
       if (!row.mark.handle.empty()) {
-        learnt_ = row.mark;
+        learnt_ = ParseRowMark(row.markText);
         break;
       }
     writeStart_ = CurrentHandleSeed();
@@ -289,40 +302,50 @@ class RowWrite {
     }
   }
 
-  // The text each cell writes: an edited cell, and every cell of a new row,
-  // with an empty text filled as the column's flags ask. False (with the
-  // column named on the command line) when a text means no value the column
-  // can hold; nothing has been changed then.
-  bool decideTexts() {
+  // The text a cell writes, into text: an edited cell, and every cell of
+  // a new row, with an empty text filled as the column's flags ask. False
+  // when the cell writes nothing (the stored value stays).
+  bool decide(bool isNew, const KbxRecordCell& cell, const char* column, bool edited, AutoNumbers& numbers,
+              std::string& text) {
+    if (!isNew && !edited) return false;
+    text.assign(ov::trimBlanks(cell.valueText.GetString()));
+    const DsmColumnDef* def = FindColumnDef(columns_, column);
+    if (cell.flags & KBX_COLUMN_AUTONUMBER) {
+      if (text.empty() || (recordForm_ && ParseInt32(text.c_str()) <= 0)) text = numbers.next(column);
+    } else if (cell.flags & KBX_COLUMN_GUID) {
+      if (text.empty()) text = NewGuidText().GetString();
+    } else if (cell.flags & KBX_COLUMN_DEFAULT) {
+      if (text.empty() && (isNew || recordForm_) && def) text = def->defaultValue.GetString();
+    }
+    return !text.empty() || edited;
+  }
+
+  AutoNumbers autoNumbers() const {
     int largest = -1;
     for (const PlannedRow& row : rows_) largest = std::max(largest, recordForm_ ? row.key : -1);
-    AutoNumbers numbers(first_, recordForm_, largest);
-    for (PlannedRow& row : rows_) {
-      const bool isNew = row.stored.isNull();
-      for (PlannedCell& planned : row.cells) {
-        if (!isNew && !planned.edited) continue;
-        const KbxRecordCell& cell = *planned.cell;
-        std::string text(ov::trimBlanks(cell.valueText.GetString()));
-        const DsmColumnDef* def = FindColumnDef(columns_, planned.column);
-        if (cell.flags & KBX_COLUMN_AUTONUMBER) {
-          if (text.empty() || (recordForm_ && ParseInt32(text.c_str()) <= 0))
-            text = numbers.next(planned.column);
-        } else if (cell.flags & KBX_COLUMN_GUID) {
-          if (text.empty()) text = NewGuidText().GetString();
-        } else if (cell.flags & KBX_COLUMN_DEFAULT) {
-          if (text.empty() && (isNew || recordForm_) && def) text = def->defaultValue.GetString();
-        }
-        if (text.empty() && !planned.edited) continue;  // nothing to write: the stored value stays
-        const int fieldType = def ? def->fieldType : VarTypeToFieldType(cell.value.vt);
-        if (!text.empty() && !fitsFieldType(text, fieldType)) {
-          acutPrintf(
-              "\nTabelle %s, Spalte %s: der Wert %s liegt ausserhalb des Bereichs der Spalte; "
-              "es wurde nichts geschrieben.",
-              table_, planned.column, text.c_str());
-          return false;
-        }
-        planned.text = std::move(text);
-      }
+    return AutoNumbers(first_, recordForm_, largest);
+  }
+
+  // Decides every cell's text as the write will, in the same order, and
+  // refuses (naming the column on the command line) a text that means no
+  // value the column can hold; nothing has been changed then.
+  bool validate() {
+    AutoNumbers numbers = autoNumbers();
+    std::string text;
+    bool fits = true;
+    for (const PlannedRow& row : rows_) {
+      forEachCell(row, [&](const KbxRecordCell& cell, const char* column, bool edited) {
+        if (!fits || !decide(row.stored.isNull(), cell, column, edited, numbers, text) || text.empty())
+          return;
+        const DsmColumnDef* def = FindColumnDef(columns_, column);
+        if (fitsFieldType(text, def ? def->fieldType : VarTypeToFieldType(cell.value.vt))) return;
+        acutPrintf(
+            "\nTabelle %s, Spalte %s: der Wert %s liegt ausserhalb des Bereichs der Spalte; "
+            "es wurde nichts geschrieben.",
+            table_, column, text.c_str());
+        fits = false;
+      });
+      if (!fits) return false;
     }
     return true;
   }
@@ -343,27 +366,27 @@ class RowWrite {
     // row's text is given when it is made.
     if (row.line && (row.line->modified || row.stored.isNull()))
       changed = setRowText(items.get(), row.rowText) || changed;
-    for (PlannedCell& planned : row.cells) {
-      if (!planned.text) continue;
-      KbxRecordCell& cell = *planned.cell;
-      const std::string& text = *planned.text;
+    std::string text;
+    forEachCell(row, [&](const KbxRecordCell& shown, const char* column, bool edited) {
+      if (!decide(row.stored.isNull(), shown, column, edited, *numbers_, text)) return;
+      auto& cell = const_cast<KbxRecordCell&>(shown);
       // The cell keeps the written text: most are written as they stand.
       if (std::string_view(cell.valueText.GetString()) != text) cell.valueText = text.c_str();
       changed = true;
       if (text.empty()) {
-        RemoveColumnValue(items.get(), planned.column);
-        continue;
+        RemoveColumnValue(items.get(), column);
+        return;
       }
-      const DsmColumnDef* def = FindColumnDef(columns_, planned.column);
+      const DsmColumnDef* def = FindColumnDef(columns_, column);
       ParseValue(cell.value, text.c_str(), def ? def->fieldType : VarTypeToFieldType(cell.value.vt));
       resbuf* item = nullptr;
       VariantToXrecordItem(&item, cell.value);
       resbuf* head = items.get();
       if (item)
-        SetColumnValue(&head, planned.column, item);
+        SetColumnValue(&head, column, item);
       else
-        RemoveColumnValue(items.get(), planned.column);
-    }
+        RemoveColumnValue(items.get(), column);
+    });
     return changed;
   }
 
@@ -431,8 +454,7 @@ class RowWrite {
     for (PlannedRow& row : rows_) {
       const int position = static_cast<int>(p++);
       if (row.line) row.line->index = position;
-      for (PlannedCell& planned : row.cells)
-        if (!row.line) planned.cell->index = position;
+      for (PlannedCell& planned : row.cells) planned.cell->index = position;
     }
     return ok;
   }
@@ -535,7 +557,9 @@ class RowWrite {
       const KbxSharedText mark(row.stored.isNull() ? "" : RowMarkText(row.stored, position, known).c_str());
       ++position;
       if (row.line) row.line->rowHandle = mark;
-      for (PlannedCell& planned : row.cells) planned.cell->rowHandle = mark;
+      forEachCell(row, [&](const KbxRecordCell& cell, const char*, bool) {
+        const_cast<KbxRecordCell&>(cell).rowHandle = mark;
+      });
     }
   }
 
@@ -549,6 +573,7 @@ class RowWrite {
   bool definitionMerged_ = false;
   ads_name dict_ = {0, 0};
   std::optional<StoredRowIndex> index_;
+  std::optional<AutoNumbers> numbers_;  // while the rows are written
   bool marked_ = false;
   RowMark learnt_;                // a mark of the recordset: the rows it knows of
   std::uint64_t writeStart_ = 0;  // the handle seed before this write
