@@ -309,7 +309,7 @@ class RowWrite {
               std::string& text) {
     if (!isNew && !edited) return false;
     text.assign(ov::trimBlanks(cell.valueText.GetString()));
-    const DsmColumnDef* def = FindColumnDef(columns_, column);
+    const DsmColumnDef* def = columnDef(column);
     if (cell.flags & KBX_COLUMN_AUTONUMBER) {
       if (text.empty() || (recordForm_ && ParseInt32(text.c_str()) <= 0)) text = numbers.next(column);
     } else if (cell.flags & KBX_COLUMN_GUID) {
@@ -337,7 +337,7 @@ class RowWrite {
       forEachCell(row, [&](const KbxRecordCell& cell, const char* column, bool edited) {
         if (!fits || !decide(row.stored.isNull(), cell, column, edited, numbers, text) || text.empty())
           return;
-        const DsmColumnDef* def = FindColumnDef(columns_, column);
+        const DsmColumnDef* def = columnDef(column);
         if (fitsFieldType(text, def ? def->fieldType : VarTypeToFieldType(cell.value.vt))) return;
         acutPrintf(
             "\nTabelle %s, Spalte %s: der Wert %s liegt ausserhalb des Bereichs der Spalte; "
@@ -377,7 +377,7 @@ class RowWrite {
         RemoveColumnValue(items.get(), column);
         return;
       }
-      const DsmColumnDef* def = FindColumnDef(columns_, column);
+      const DsmColumnDef* def = columnDef(column);
       ParseValue(cell.value, text.c_str(), def ? def->fieldType : VarTypeToFieldType(cell.value.vt));
       resbuf* item = nullptr;
       VariantToXrecordItem(&item, cell.value);
@@ -574,6 +574,15 @@ class RowWrite {
   ads_name dict_ = {0, 0};
   std::optional<StoredRowIndex> index_;
   std::optional<AutoNumbers> numbers_;  // while the rows are written
+  // The definition of a column, by the name's text: the cells of a loaded
+  // column share one, so a write looks each column up once.
+  std::unordered_map<const char*, const DsmColumnDef*> definitions_;
+  const DsmColumnDef* columnDef(const char* column) {
+    if (definitions_.size() > 256) definitions_.clear();  // names not shared: keep it small
+    auto [it, added] = definitions_.try_emplace(column, nullptr);
+    if (added) it->second = FindColumnDef(columns_, column);
+    return it->second;
+  }
   bool marked_ = false;
   RowMark learnt_;                // a mark of the recordset: the rows it knows of
   std::uint64_t writeStart_ = 0;  // the handle seed before this write
