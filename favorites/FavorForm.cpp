@@ -733,7 +733,7 @@ void TOVAX_FavorForm::KM_ImportFavoritsClick(TObject*) {
   int groups = 0, favourites = 0;
   data.LoadFromFile(ownData);
   for (int i = 1; i < importedData.Count(); ++i) {
-    (importedData[i].size() > 0 && importedData[i][0] == '1' ? groups : favourites) += 1;
+    (isGroupLine(importedData[i]) ? groups : favourites) += 1;
     data.Add(importedData[i]);
   }
   tree.LoadFromFile(ownTree);
