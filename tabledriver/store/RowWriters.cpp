@@ -246,7 +246,7 @@ class RowWrite {
   // - a row claimed already (a copied line) becomes a new row that starts
   //   with the claimed row's values;
   // - in a recordset of rows the kernel made (none marked), a row writes to
-  //   the row under its number, unless a marked row claims that one; in a
+  //   the row under its number (a number given twice as above); in a
   //   recordset read from the table a row the kernel added is a new row, as
   //   the row under its number may be one that another recordset added.
   bool resolve() {
