@@ -42,6 +42,12 @@ const std::pair<const char*, const char*> kTextDefaults[] = {
     // An import pair whose files do not match is refused with this text.
     {"X_MsgImportMismatch",
      "Die gewählte Favoritendatei passt nicht zu ihrer Baumdatei. Es wurde nichts importiert."},
+    // A caption refused in the tree, with the reason.
+    {"X_MsgCaptionEmpty", "Ein Name darf nicht leer sein."},
+    {"X_MsgCaptionNotStorable",
+     "Dieser Name kann nicht gespeichert werden: Ein Name darf nicht mit einem Leerzeichen oder "
+     "Tabulator beginnen, keinen Zeilenumbruch und nur Zeichen des westeuropäischen Zeichensatzes "
+     "(Windows-1252) enthalten."},
 };
 
 const char* const kDefaultRootCaption = "Favorits";
@@ -57,7 +63,30 @@ void normaliseDataLines(TStringList& lines) {
   }
 }
 
+// The default of a key of the text file, or the key itself.
+std::string defaultText(const std::string& key) {
+  for (const auto& [k, def] : kTextDefaults)
+    if (key == k) return def;
+  return key;
+}
+
 bool isGroupLine(const std::string& line) { return line.size() >= 2 && line[0] == '1'; }
+
+// A favourite's folder that the data file cannot hold as it stands: one
+// that reads as a group's line ("10"), or one that reads as such a folder
+// written with the prefix below.
+bool needsPrefix(const std::string& path) {
+  return isGroupLine(path) || (path.compare(0, 2, ".\\") == 0 && needsPrefix(path.substr(2)));
+}
+
+// A favourite's line of the data file: such a folder is written as the same
+// folder relative to ".\" (dot, backslash), which no reader takes for a group, and read back
+// without it. Every other folder is written as it is, so files of the older
+// form read as before.
+std::string favouriteLine(const std::string& path) { return needsPrefix(path) ? ".\\" + path : path; }
+std::string favouritePath(const std::string& line) {
+  return line.compare(0, 2, ".\\") == 0 && needsPrefix(line.substr(2)) ? line.substr(2) : line;
+}
 
 // A text that a line of the files holds as it is: no line break, and only
 // characters of the files' code page.
@@ -86,7 +115,12 @@ void writeFilePair(const std::string& first, const std::function<void()>& writeF
 }  // namespace
 
 bool TOVAX_FavorForm::isStorableCaption(const std::string& caption) {
-  return (caption.empty() || (caption[0] != ' ' && caption[0] != '\t')) && fitsOneLine(caption);
+  return !caption.empty() && caption[0] != ' ' && caption[0] != '\t' && fitsOneLine(caption);
+}
+
+std::string TOVAX_FavorForm::captionProblem(const std::string& caption) const {
+  if (caption.empty()) return shownText("X_MsgCaptionEmpty");
+  return isStorableCaption(caption) ? std::string() : shownText("X_MsgCaptionNotStorable");
 }
 
 bool TOVAX_FavorForm::isStorablePath(const std::string& path) { return fitsOneLine(path); }
@@ -164,8 +198,13 @@ void TOVAX_FavorForm::createControls() {
   };
   FavorTreeView->OnEdited = [this](TObject*, TTreeNode* node, std::string& text) {
     editing_ = false;
-    // A caption the tree file cannot hold keeps the node's caption.
-    if (!isStorableCaption(text)) text = node->Text;
+    // A caption the tree file cannot hold keeps the node's caption, and the
+    // user is told why.
+    const std::string problem = captionProblem(text);
+    if (!problem.empty()) {
+      text = node->Text;
+      info(problem);
+    }
     if (text != node->Text) modified_ = true;
     fire(pathshelf::kOnEdited);
   };
@@ -189,6 +228,16 @@ const std::string& TOVAX_FavorForm::Text(const std::string& key) const {
   for (const auto& [k, v] : texts_)
     if (k == key) return v;
   return none;
+}
+
+std::string TOVAX_FavorForm::shownText(const std::string& key) const {
+  const std::string& text = Text(key);
+  return text.empty() ? defaultText(key) : text;
+}
+
+std::string TOVAX_FavorForm::newCaption(const std::string& key) const {
+  const std::string text = Trim(Text(key));
+  return isStorableCaption(text) ? text : defaultText(key);
 }
 
 // ---- texts, loading and saving ------------------------------------------------
@@ -314,7 +363,7 @@ void TOVAX_FavorForm::attachNodeData(TStringList& lines) {
     }
     const std::string& line = lines[n];
     const bool group = isGroupLine(line);
-    node->Data = new TFavorData{group, group ? std::string() : line};
+    node->Data = new TFavorData{group, group ? std::string() : favouritePath(line)};
     node->ImageIndex = group ? kGroupImage : kFavouriteImage;
     node->SelectedIndex = group ? kGroupSelected : kFavouriteSelected;
     node->SetExpanded(group && line[1] == '1');
@@ -338,9 +387,10 @@ void TOVAX_FavorForm::SaveFavorits() {
     if (!data)
       throw Exception("The favourite \"" + n->Text + "\" has no data; the favourites were not saved.");
     if (!isStorableCaption(n->Text) || (!data->IsGroup && !isStorablePath(data->Path)))
-      throw Exception("The favourite \"" + n->Text +
-                      "\" cannot be written as it is; the favourites were not saved.");
-    lines.Add(data->IsGroup ? std::string("1") + (n->Expanded() ? "1" : "0") : data->Path);
+      throw Exception(
+          "The favourite \"" + n->Text + "\" cannot be written as it is; the favourites were not saved. " +
+          (isStorableCaption(n->Text) ? shownText("X_MsgCaptionNotStorable") : captionProblem(n->Text)));
+    lines.Add(data->IsGroup ? std::string("1") + (n->Expanded() ? "1" : "0") : favouriteLine(data->Path));
   }
   lines_->Assign(lines);
   if (lines.Count() == 0) return;
@@ -352,8 +402,10 @@ void TOVAX_FavorForm::SaveFavorits() {
 void TOVAX_FavorForm::ExternAddFavorit(const std::string& path) {
   // The caption is the path: one that begins with a blank or a tab would be
   // read back as a deeper level.
-  if (!isStorableCaption(path) || !isStorablePath(path))
-    throw Exception("The path cannot be a favourite's caption as it is: \"" + path + "\"");
+  const std::string problem = captionProblem(path);
+  if (!problem.empty() || !isStorablePath(path))
+    throw Exception("The path cannot be a favourite's caption as it is: \"" + path + "\". " +
+                    (problem.empty() ? shownText("X_MsgCaptionNotStorable") : problem));
   addNode(createRoot(), path, false, path);
   modified_ = true;
 }
@@ -486,7 +538,7 @@ TTreeNode* TOVAX_FavorForm::groupFor(TTreeNode* node) const {
 void TOVAX_FavorForm::KM_AddActPathClick(TObject*) {
   TTreeNode* group = groupFor(FavorTreeView->Selected());
   if (!group) return;
-  TTreeNode* node = addNode(group, Text("NewFavorit"), false, ActFilePath);
+  TTreeNode* node = addNode(group, newCaption("NewFavorit"), false, ActFilePath);
   modified_ = true;
   FavorTreeView->SetSelected(node);
 }
@@ -522,7 +574,7 @@ void TOVAX_FavorForm::KM_FavoritClick(TObject*) {
 void TOVAX_FavorForm::KM_FavoritGroupClick(TObject*) {
   TTreeNode* selected = FavorTreeView->Selected();
   if (!dataOf(selected)) return;
-  TTreeNode* node = addNode(selected, Text("NewFavoritGroup"), true, "", naAddChildFirst);
+  TTreeNode* node = addNode(selected, newCaption("NewFavoritGroup"), true, "", naAddChildFirst);
   modified_ = true;
   FavorTreeView->SetSelected(node);
 }
@@ -681,7 +733,7 @@ void TOVAX_FavorForm::KM_ImportFavoritsClick(TObject*) {
   int groups = 0, favourites = 0;
   data.LoadFromFile(ownData);
   for (int i = 1; i < importedData.Count(); ++i) {
-    (importedData[i].size() > 0 && importedData[i][0] == '1' ? groups : favourites) += 1;
+    (isGroupLine(importedData[i]) ? groups : favourites) += 1;
     data.Add(importedData[i]);
   }
   tree.LoadFromFile(ownTree);

@@ -75,15 +75,23 @@ class TOVAX_FavorForm : public TActiveForm {
 
   // The text of a key of the text file (its default until Init read it).
   const std::string& Text(const std::string& key) const;
+  // The text, or its default when it is empty (no text file was read).
+  std::string shownText(const std::string& key) const;
+  // The caption of a new group or favourite: the text, or its default when
+  // the text is no caption the files can hold (empty without a text file).
+  std::string newCaption(const std::string& key) const;
   const std::string& TreeFile() const { return treeFile_; }
   bool Modified() const { return modified_; }
 
   // Whether the files hold a caption or a favourite's folder as it is, so
   // that it reads back the same: no line break, only characters of the
-  // files' code page, and for a caption no blank or tab first (the tree
-  // file counts those as levels).
+  // files' code page, and for a caption not empty (a node without caption
+  // is dropped with its subtree when read) and no blank or tab first (the
+  // tree file counts those as levels).
   static bool isStorableCaption(const std::string& caption);
   static bool isStorablePath(const std::string& path);
+  // Why the files cannot hold a caption, for the user; "" when they can.
+  std::string captionProblem(const std::string& caption) const;
 
   // A "\\server\share..." path that may be handed to the network: server
   // and share not empty, no device prefix ("\\.\", "\\?\"), no empty part.

@@ -211,16 +211,17 @@ TEST_F(FavorCommandsTest, ANewGroupWhoseChildIsSelectedIsSavedOpen) {
 }
 
 TEST_F(FavorCommandsTest, ImportAppendsACheckedPairAndCounts) {
-  writeBytes(dir / "andere.fav", "11\r\n10\r\nC:\\A\r\n");
-  writeBytes(dir / "andere_tree.fav", "Fremd\r\n\tGruppe\r\n\tA\r\n");
+  // "1" alone is a favourite's folder, as the load reads it.
+  writeBytes(dir / "andere.fav", "11\r\n10\r\nC:\\A\r\n1\r\n");
+  writeBytes(dir / "andere_tree.fav", "Fremd\r\n\tGruppe\r\n\tA\r\n\tEins\r\n");
   select(0);
   driver->outside("Favoriten importieren");
   driver->file(dir / "andere_tree.fav");
   driver->box(IDOK);
   form->PopupMenuFavorits->Popup(0, 0);
   EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::MessageBox,
-                                        "1 Gruppen und 1 Favoriten wurden importiert."));
-  EXPECT_EQ(shape(), "+R .+G ..+S ...-a ...-b .+H ..-h .+Gruppe .-A ");
+                                        "1 Gruppen und 2 Favoriten wurden importiert."));
+  EXPECT_EQ(shape(), "+R .+G ..+S ...-a ...-b .+H ..-h .+Gruppe .-A .-Eins ");
 
   // A pair that does not match is refused before the own files change.
   const std::string data = readBytes(dir / "favoriten.fav"), tree = readBytes(dir / "favoriten_tree.fav");

@@ -134,15 +134,113 @@ TEST_F(FavorFilesTest, OddCaptionsReadBackOrAreRefused) {
   EXPECT_EQ(readBytes(dir / "favoriten.fav"), data);
 
   // A caption edited in the tree that the files cannot hold: the node
-  // keeps its caption, and the edit ends as any other.
+  // keeps its caption, the user is told why, and the edit ends as any other.
   driver->box(IDOK);  // A's folder is not on this machine
   form->FavorTreeView->SetSelected(node(1));
   std::string error;
   ASSERT_TRUE(form->FavorTreeView->Items().Item(1)->EditText());
+  driver->box(IDOK);
   ASSERT_TRUE(
       form->FavorTreeView->UserAction({ov::DialogAction::Kind::Set, "FavorTreeView", "", "  A"}, error));
   EXPECT_EQ(node(1)->Text, "A");
   EXPECT_EQ(events.back(), pathshelf::kOnEdited);
+}
+
+// Captions given by renaming in the tree that the files cannot hold: empty
+// (the node and everything below it would be dropped at the next load), a
+// blank or tab first, a character outside the code page. Each is refused
+// with a box that says why; saved, both files are what they were, byte for
+// byte, and read back they hold the whole tree.
+TEST_F(FavorFilesTest, ARenameTheFilesCannotHoldIsRefusedWithItsReason) {
+  const std::string data = "11\r\n11\r\nC:\\A\r\n";
+  const std::string tree = "R\r\n\tG\r\n\t\tA\r\n";
+  const struct {
+    const char* caption;
+    const char* reason;
+  } cases[] = {
+      {"", "Ein Name darf nicht leer sein."},
+      {" G", "darf nicht mit einem Leerzeichen oder Tabulator beginnen"},
+      {"\tG", "darf nicht mit einem Leerzeichen oder Tabulator beginnen"},
+      {"G \xCE\xA9", "(Windows-1252)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    files(data, tree);
+    form->Init();
+    form->FavorTreeView->SetSelected(node(1));
+    ov::transcript().clear();
+    std::string error;
+    ASSERT_TRUE(node(1)->EditText());
+    driver->box(IDOK);
+    ASSERT_TRUE(form->FavorTreeView->UserAction({ov::DialogAction::Kind::Set, "FavorTreeView", "", c.caption},
+                                                error));
+    EXPECT_EQ(node(1)->Text, "G");
+    EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::MessageBox, c.reason))
+        << ov::transcript().dump();
+    form->SaveFavorits();
+    EXPECT_EQ(readBytes(dir / "favoriten.fav"), data);
+    EXPECT_EQ(readBytes(dir / "favoriten_tree.fav"), tree);
+    form->Init();
+    EXPECT_EQ(shape(), "+R .+G ..-A ");
+  }
+}
+
+// Without a text file the texts are empty: a new group and a new favourite
+// still get captions the files hold, and read back after a save they stand
+// with what they hold.
+TEST_F(FavorFilesTest, NewEntriesWithoutATextFileKeepTheirCaptions) {
+  std::filesystem::remove(dir / "texte.msg");
+  std::filesystem::create_directories(dir / "da");
+  form->Init();
+  form->FavorTreeView->SetSelected(node(0));
+  driver->outside("X_KM_FavoritGroup");  // the menu's items are their keys
+  form->PopupMenuFavorits->Popup(0, 0);
+  form->ActFilePath = dir / "da";
+  driver->outside("X_KM_AddActPath");
+  form->PopupMenuFavorits->Popup(0, 0);
+  form->SaveFavorits();
+  form->Init();
+  ASSERT_EQ(shape(), "+Favorits .+New Group ..-New Favorit ");
+  EXPECT_EQ(static_cast<TFavorData*>(node(2)->Data)->Path, dir / "da");
+}
+
+// A favourite's folder that looks like a group's line in the data file
+// ("10": "1" and a second character) is written so that it reads back as
+// that favourite; every other line, and the files of the older form, read
+// as before.
+TEST_F(FavorFilesTest, AFavouriteWhoseFolderLooksLikeAGroupLineReadsBackAsIt) {
+  files("11\r\n", "R\r\n");
+  form->Init();
+  const struct {
+    const char* path;
+    const char* line;  // in the data file
+  } cases[] = {
+      {"10", ".\\10"},       {"11", ".\\11"},  {"1Projekte", ".\\1Projekte"}, {"1", "1"},
+      {".\\10", ".\\.\\10"}, {".\\x", ".\\x"}, {"C:\\10", "C:\\10"},
+  };
+  std::string data = "11\r\n", tree = "R\r\n";
+  for (const auto& c : cases) {
+    form->ExternAddFavorit(c.path);
+    data += std::string(c.line) + "\r\n";
+    tree += std::string("\t") + c.path + "\r\n";
+  }
+  form->SaveFavorits();
+  EXPECT_EQ(readBytes(dir / "favoriten.fav"), data);
+  EXPECT_EQ(readBytes(dir / "favoriten_tree.fav"), tree);
+  form->Init();
+  ASSERT_EQ(form->FavorTreeView->Items().Count(), 8);
+  for (int i = 1; i < 8; ++i) {
+    const auto* favourite = static_cast<TFavorData*>(node(i)->Data);
+    ASSERT_TRUE(favourite);
+    EXPECT_FALSE(favourite->IsGroup) << cases[i - 1].path;
+    EXPECT_EQ(favourite->Path, cases[i - 1].path);
+  }
+  form->SaveFavorits();
+  EXPECT_EQ(readBytes(dir / "favoriten.fav"), data);
+  // A file of the older form: "10" is a collapsed group, as it always was.
+  files("11\r\n10\r\n", "R\r\n\tZehn\r\n");
+  form->Init();
+  EXPECT_EQ(shape(), "+R .+Zehn ");
 }
 
 // Files the control could not read are never replaced with the part it

@@ -133,10 +133,13 @@ void loadDriver(const std::string& file, const std::string& shownName) {
   const char* shown = shownName.c_str();
   HMODULE library = LoadLibrary(file.c_str());
   if (!library) {
-    if (GetLastError() == ERROR_BAD_FORMAT)
-      acutPrintf("\nDatenbank-Treiber %s ist keine ladbare Bibliothek.", shown);
-    else
+    const DWORD error = GetLastError();
+    if (error == ERROR_MOD_NOT_FOUND)
       acutPrintf("\nDatenbank-Treiber %s nicht gefunden.", shown);
+    else if (error == ERROR_DLL_INIT_FAILED)
+      acutPrintf("\nDatenbank-Treiber %s: die Bibliothek hat ihren Start verweigert.", shown);
+    else
+      acutPrintf("\nDatenbank-Treiber %s ist keine ladbare Bibliothek.", shown);
     return;
   }
   // The same file named twice would be started twice on one driver record.
@@ -155,6 +158,18 @@ void loadDriver(const std::string& file, const std::string& shownName) {
     FreeLibrary(library);
     delete module;
     return;
+  }
+  // A driver's module name is asked for before it starts: a copy of a
+  // driver loaded already is refused before it says or does anything.
+  if (auto info = exportOf<DSM_GetModuleInfo>(*module, "DSM$GetModuleInfo")) {
+    CString name;
+    info(&name, nullptr, nullptr, nullptr);
+    if (!name.IsEmpty() && driverFor(name)) {
+      acutPrintf("\nDatenbank-Treiber %s: das Modul %s ist schon geladen.", shown, name.GetString());
+      FreeLibrary(library);
+      delete module;
+      return;
+    }
   }
   int started = initDll(reinterpret_cast<HINSTANCE>(library));
   recordCall(std::string("DSM$InitDll -> ") + std::to_string(started));

@@ -136,6 +136,11 @@ void* openByName(const std::string& name, int loadFlags, std::string& path, DWOR
       path = pathOfHandle(h);
       return h;
     }
+    // Found but not loadable (no library, or one missing what it needs):
+    // the loader names the file it could not open only when it is missing.
+    const char* why = ::dlerror();
+    if (why && std::string_view(why).rfind(file + ": cannot open shared object file", 0) != 0)
+      error = ERROR_BAD_FORMAT;
   }
   return nullptr;
 }

@@ -4,7 +4,7 @@
 #include "tabledriver/exports/Exports.h"
 #include "tabledriver/exports/TableOperations.h"
 #include "tabledriver/store/DrawingStore.h"
-#include "tabledriver/store/RowStore.h"
+#include "tabledriver/store/RowLoaders.h"
 #include "tabledriver/values/Recordsets.h"
 #include "tabledriver/values/TextHelpers.h"
 

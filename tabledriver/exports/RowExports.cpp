@@ -6,6 +6,7 @@
 #include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/DrawingStore.h"
 #include "tabledriver/store/RowStore.h"
+#include "tabledriver/store/RowWriters.h"
 #include "tabledriver/values/Guard.h"
 #include "tabledriver/values/Recordsets.h"
 #include "tabledriver/values/TextHelpers.h"

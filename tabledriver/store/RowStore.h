@@ -1,17 +1,26 @@
-// The rows of a table in the drawing: one dictionary per table under the
-// named-object dictionary ("<APPIDNAME>$<alias>$<table>"), one Xrecord per
-// row under its decimal row number holding (301 . row text), then
-// (302 . column) and the column's value item in first-written order. The
-// writers put a recordset back into those rows, the loaders read them into
-// recordset lines. A stored row keeps its handle when written (its data is
-// set in place, and it moves between keys), so every recordset read from it
-// finds it again; a failed write leaves the row as it was.
+// The rows of a table in the drawing, the rules every reader and writer of
+// them follows: one dictionary per table under the named-object dictionary
+// ("<APPIDNAME>$<alias>$<table>"), one Xrecord per row under its decimal row
+// number holding (301 . row text), then (302 . column) and the column's value
+// item in first-written order. A stored row keeps its handle when written
+// (its data is set in place, and it moves between keys), so every recordset
+// read from it finds it again (RowIdentity.h); the writers (RowWriters.h) and
+// loaders (RowLoaders.h) go through these rules.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cad/ads/ResBuf.h"
+#include "platform/cad/db/ObjectId.h"
 #include "platform/kernel/KbxInterface.h"
+
+constexpr int kRowTextCode = 301;
+constexpr int kRowColumnCode = 302;
+
+// The key of a row number: its decimal digits.
+std::string RowKey(int row);
 
 // "<APPIDNAME>$<alias>$<table>"
 std::string RowDictionaryName(const char* alias, const char* table);
@@ -38,24 +47,29 @@ resbuf* CreateRowXrecord(const ads_name dict, const char* key, const char* rowTe
 // or appends the pair; the chain takes the item. 1, or 0 without chain or item.
 int SetColumnValue(resbuf** chain, const char* column, resbuf* item);
 
-// Writes the recordset's rows: data form (keys kept 0..n-1 by position) or
-// record form (rows keep their numbers, gaps filled). 1 written; 0 when the
-// alias or table is missing, the dictionary cannot be opened or a row could
-// not be stored (the rows stored before stay).
-int WriteRowsData(KbxRecordLine* first, const DsmAlias* alias, const char* table);
-int WriteRowsRecords(KbxRecordLine* first, const DsmAlias* alias, const char* table);
+// A row's data items inside its entry's or object's list: from the 301 item
+// on, or null for a row without one.
+const resbuf* RowItemsIn(const resbuf* entry);
+// The data items of a stored row (the caller owns them); a row without data
+// (or an object of another kind under a row key) reads as an empty row.
+resbuf* ReadStoredRowItems(AcDbObjectId id);
+// Sets a stored row's data to the items in place: the row keeps its handle.
+// RTNORM, or RTERROR with the row unchanged.
+int RewriteStoredRow(AcDbObjectId id, const resbuf* items);
+// Makes an unowned row Xrecord of the items (they begin with the row text);
+// RTNORM and its name, or RTERROR.
+int MakeRowXrecord(const resbuf* items, ads_name out);
+// Takes the column's (302 . column) pair and its value out of the items.
+void RemoveColumnValue(resbuf* items, const char* column);
 
-// Reads the rows 0, 1, 2... up to the first missing key, the selected
-// columns (names or host wildcards, case ignored) in definition order, as
-// row-form lines appended after last, or as column-form lines. 1, or 0 on
-// failure. The drawing's modification flag stays as it was.
-int LoadRowsData(KbxRecordLine** first, KbxRecordLine** last, int* rowCount, const char* dsm,
-                 const char* alias, const char* table, const CStringList& selection);
-int LoadColumnsData(KbxRecordLine** first, int* rowCount, const char* dsm, const char* alias,
-                    const char* table, const CStringList& selection);
-// Appends the rows whose value in the filter column passes the filter
-// (CompareValues) to the lines; 1, 0 when the dictionary cannot be opened,
-// -1 for a missing argument or alias.
-int LoadRowsRecords(KbxRecordLine** first, KbxRecordLine** last, int* count, const char* dsm,
-                    const char* alias, const char* table, const char* filterColumn, const char* filterText,
-                    int flags);
+// The value items of a row by column name: the item after the first
+// (302 . name) pair of a name (letter case ignored).
+class RowValues {
+ public:
+  explicit RowValues(const resbuf* items);
+  // The column's item, or null when the row holds no pair for it.
+  const resbuf* find(const char* column) const;
+
+ private:
+  std::vector<std::pair<const char*, const resbuf*>> pairs_;
+};

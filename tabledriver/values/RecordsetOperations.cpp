@@ -197,14 +197,11 @@ int SetRowTextAtCursor(KbxRecordLine* first, KbxRecordLine* line, KbxRecordCell*
   if (!first) return cell ? 1 : 0;
   (void)columnIndex;
   if (rowForm(first)) {
-    if (line) {
-      line->name = text;
-      for (KbxRecordCell* c = line->firstCell; c; c = c->next) c->rowText = text;
-      return 1;
-    }
-    KbxRecordLine* target = lineAt(first, rowIndex);
+    KbxRecordLine* target = line ? line : lineAt(first, rowIndex);
     if (!target) return cell ? 1 : 0;
+    // A row's text is written back with its line: the line is changed.
     target->name = text;
+    target->modified = 1;
     for (KbxRecordCell* c = target->firstCell; c; c = c->next) c->rowText = text;
     return 1;
   }

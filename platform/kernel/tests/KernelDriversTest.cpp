@@ -67,6 +67,8 @@ TEST_F(KernelDriversTest, TheSettingsNameFurtherDriversAndEachThatCannotBeUsedSa
       {"Kern", "kernel.kbx", "Datenbank-Treiber kernel.kbx ist kein Datenbank-Treiber (DSM$InitDll fehlt)."},
       {"Zweite", "zweite.kbx", "Datenbank-Treiber zweite.kbx: das Modul PROBE ist schon geladen."},
       {"Nochmal", probe, "Datenbank-Treiber " + probe + " ist schon geladen."},
+      // Found by the system's own search, a linker script and no library.
+      {"System", "libc.so", "Datenbank-Treiber libc.so ist keine ladbare Bibliothek."},
   };
   std::string settings = "; further drivers\r\n[Drivers]\r\n";
   for (const auto& c : cases) settings += std::string(c.key) + "=" + c.file + "\r\n";
@@ -81,18 +83,19 @@ TEST_F(KernelDriversTest, TheSettingsNameFurtherDriversAndEachThatCannotBeUsedSa
     EXPECT_NE(out.find(c.message), std::string::npos) << c.key << "\n" << out;
   }
 
-  // One PROBE driver is kept and called; the refused copy was quit at once.
+  // One PROBE driver is kept and called; the refused copy was never started.
   std::vector<std::string> calls = kernelCalls();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "DSM$GetModuleInfo -> 1 \"PROBE\""), 2) << printed();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "DSM$InitDll -> 1"), 1) << printed();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "DSM$GetModuleInfo -> 1 \"PROBE\""), 1) << printed();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "DSM$GetModuleFeatures -> \"prb\" 0"), 1);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "DSM$QuitDSM PROBE -> 1"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "DSM$QuitDSM PROBE -> 1"), 0);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "DSM$ReInit PROBE -> 1"), 1);
   EXPECT_EQ(calls.back(), "DSM$ReInit PROBE -> 1");
 
   std::string error;
   ASSERT_TRUE(ov::ModuleManager::instance().unload("ovhv_kbx", error, true)) << error;
   calls = kernelCalls();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "DSM$QuitDSM PROBE -> 1"), 2);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "DSM$QuitDSM PROBE -> 1"), 1);
   EXPECT_EQ(calls.back(), "DSM$QuitDSM PROBE -> 1");
 }
 

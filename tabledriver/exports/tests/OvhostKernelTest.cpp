@@ -200,6 +200,10 @@ TEST_F(OvhostKernelTest, TheKernelsSettingsAddDriversBesideTheTableDriver) {
         "Datenbank-Treiber kopie.kbx: das Modul DICT ist schon geladen.", "(0 nil)",
         "\"DSM$GetModuleInfo -> 1 \\\"PROBE\\\"\"", "\"DSM$ReInit PROBE -> 1\" \"DSM$ReInit DICT -> 1\""})
     EXPECT_NE(r.output.find(expected), std::string::npos) << "missing: " << expected << "\n" << r.output;
+  // The copy is refused before it starts: the banner is the first driver's alone.
+  const std::size_t banner = r.output.find("TableVault: Tabellen in der Zeichnung bereit");
+  EXPECT_EQ(r.output.find("TableVault: Tabellen in der Zeichnung bereit", banner + 1), std::string::npos)
+      << r.output;
   // When the host quits, the kernel quits its drivers: after everything the script printed.
   const std::size_t quit = r.output.find("PROBE beendet.");
   ASSERT_NE(quit, std::string::npos) << r.output;

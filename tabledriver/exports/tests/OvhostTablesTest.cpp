@@ -254,8 +254,9 @@ std::vector<std::string> storedTrees(const ads_name rows) {
 
 // Two recordsets of one table: A (the whole table) sorted and written, then
 // B (the heights alone, loaded before A was written) written and one of its
-// rows edited. Each writes to the rows it read; a row gone since B was read
-// makes B's write fail with nothing changed.
+// rows edited. Each writes to the rows it read, and B, never sorted, leaves
+// the order A gave the rows; a row gone since B was read makes B's write
+// fail with nothing changed.
 TEST_F(OvhostTablesTest, TwoRecordsetsOfOneTableEachWriteToTheRowsTheyRead) {
   const struct {
     const char* name;
@@ -264,8 +265,8 @@ TEST_F(OvhostTablesTest, TwoRecordsetsOfOneTableEachWriteToTheRowsTheyRead) {
     const char* codes;    // of B's two writes
     std::vector<std::string> stored;
   } cases[] = {
-      {"B written after A", "LoadRowData", "", "0 0", {"1 Linde 11", "2 Eiche 20", "3 Ahorn 30"}},
-      {"B in column form", "LoadColumnData", "", "0 0", {"1 Linde 11", "2 Eiche 20", "3 Ahorn 30"}},
+      {"B written after A", "LoadRowData", "", "0 0", {"3 Ahorn 30", "2 Eiche 20", "1 Linde 11"}},
+      {"B in column form", "LoadColumnData", "", "0 0", {"3 Ahorn 30", "2 Eiche 20", "1 Linde 11"}},
       {"B's Linde deleted in the drawing",
        "LoadRowData",
        "(kbx \"DeleteTableRow\" \"DICT\" \"Park\" \"Baum\" 2)\n",
@@ -306,6 +307,59 @@ TEST_F(OvhostTablesTest, TwoRecordsetsOfOneTableEachWriteToTheRowsTheyRead) {
   }
 }
 
+// Recordsets 2 and 3 loaded from one table; 2 changes row "3" and is
+// written; then 3, never edited (or sorted, or edited in another row), is
+// written through each of the four writing exports: row "3" keeps 2's
+// value, and 3 writes what it changed.
+TEST_F(OvhostTablesTest, ARecordsetWrittenAfterAnotherUndoesNothingOfIt) {
+  const struct {
+    const char* name;
+    const char* second;  // recordset 3's edits and write
+    std::vector<std::string> stored;
+  } cases[] = {
+      {"UpdateTableData", "(kbx \"UpdateTableData\" 3 8)", {"1 Linde 10", "2 Eiche 20", "3 Ahorn 33"}},
+      {"UpdateTableRecords", "(kbx \"UpdateTableRecords\" 3 8)", {"1 Linde 10", "2 Eiche 20", "3 Ahorn 33"}},
+      {"UpdateRowColData",
+       "(kbx \"UpdateRowColData\" \"DICT\" \"Park\" \"Baum\" 3 8)",
+       {"1 Linde 10", "2 Eiche 20", "3 Ahorn 33"}},
+      {"UpdateRowColRecords",
+       "(kbx \"UpdateRowColRecords\" \"DICT\" \"Park\" \"Baum\" 3 8)",
+       {"1 Linde 10", "2 Eiche 20", "3 Ahorn 33"}},
+      {"after a sort",
+       "(kbx-rs-sort 3 \"Nr\" T)\n(kbx \"UpdateTableData\" 3 8)",
+       {"3 Ahorn 33", "2 Eiche 20", "1 Linde 10"}},
+      {"another row edited",
+       "(kbx-rs-set 3 0 \"Art\" \"Buche\")\n(kbx \"UpdateTableData\" 3 8)",
+       {"1 Buche 10", "2 Eiche 20", "3 Ahorn 33"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path drawing = dir / "after.dxf";
+    use(std::make_unique<AcDbDatabase>());
+    ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
+    const std::string script =
+        "(kbx \"RegisterAlias\" \"DICT\" \"Park\" \"park.mdb\" 0)\n"
+        "(kbx \"CreateDBTables\" \"DICT\" \"Park\" '((\"Baum\" \"\" 1 (\"Nr\" \"\" 3 10 0 0) (\"Art\" \"\" 7 "
+        "20 0 "
+        "0) (\"Hoehe\" \"\" 3 10 0 0))))\n"
+        "(kbx \"UpdateTableData\" (kbx-rs-make \"DICT\" \"Park\" \"park.mdb\" \"Baum\" '(((\"Nr\" . \"1\") "
+        "(\"Art\" . \"Linde\") (\"Hoehe\" . \"10\")) ((\"Nr\" . \"2\") (\"Art\" . \"Eiche\") (\"Hoehe\" . "
+        "\"20\")) ((\"Nr\" . \"3\") (\"Art\" . \"Ahorn\") (\"Hoehe\" . \"30\")))) 8)\n"
+        "(kbx \"LoadTableData\" \"DICT\" \"Park\" \"Baum\" \"A\")\n"
+        "(kbx \"LoadTableData\" \"DICT\" \"Park\" \"Baum\" \"B\")\n"
+        "(kbx-rs-set 2 2 \"Hoehe\" \"33\")\n"
+        "(kbx \"UpdateTableData\" 2 8)\n" +
+        std::string(c.second) + "\n";
+    ov::test::ProgramRun r = kbx::test::runOvhost(dir, script, drawing);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("43"), std::string::npos) << r.output;
+    reopenSaved(drawing);
+    ads_name rows;
+    ASSERT_TRUE(namedDictionary("OVAX$KBX$DICT$Park$Baum", rows));
+    EXPECT_EQ(storedTrees(rows), c.stored);
+  }
+}
+
 // New rows naming a column twice (in the same or another case), a column
 // the table lacks, an empty value, a value emptied before the write: each
 // stored row holds a column once, the later value under the name it was
@@ -332,6 +386,73 @@ TEST_F(OvhostTablesTest, AColumnNamedTwiceInARowIsStoredOnceWithTheLaterValue) {
   EXPECT_EQ(rowItems(rows, "2"), "((301 . \"\") (302 . \"Art\") (1 . \"Birke\") (302 . \"Nr\") (90 . 3))");
   EXPECT_EQ(rowItems(rows, "3"), "((301 . \"\") (302 . \"Nr\") (90 . 4) (302 . \"Hoehe\") (1 . \"12\"))");
   EXPECT_EQ(rowItems(rows, "4"), "((301 . \"\") (302 . \"Nr\") (90 . 5))");
+}
+
+// A value no row can hold (an automatic number past the largest 32-bit
+// integer, which would be stored clamped on every new row alike; a real
+// beyond the double range, which no drawing file keeps; an integer past its
+// column's range) refuses the write with a message naming the column: the
+// stored row keeps its values. A large real that fits is written.
+TEST_F(OvhostTablesTest, AValueNoRowCanHoldRefusesTheWriteAndChangesNothing) {
+  const struct {
+    const char* name;
+    const char* edit;  // on slot 2, the table's one row loaded
+    const char* answer;
+    const char* row;  // stored after the run
+  } cases[] = {
+      {"automatic number past the largest",
+       "(kbx-rs-set 2 0 \"Nr\" \"2147483647\")\n(kbx \"UpdateTableData\" 2 8)\n"
+       "(kbx-rs-make \"DICT\" \"Park\" \"park.mdb\" \"Baum\" '(((\"Nr\" . \"2147483647\")) ((\"Nr\" . "
+       "\"\"))))\n"
+       "(setq w (kbx \"UpdateTableData\" 3 8))\n",
+       "Spalte Nr: der Wert 2147483648 liegt ausserhalb",
+       R"(((301 . "") (302 . "Nr") (90 . 2147483647) (302 . "Hoehe") (140 . 1.5)))"},
+      {"real past the double range",
+       "(kbx-rs-set 2 0 \"Hoehe\" \"1e400\")\n(setq w (kbx \"UpdateTableData\" 2 8))\n",
+       "Spalte Hoehe: der Wert 1e400 liegt ausserhalb",
+       R"(((301 . "") (302 . "Nr") (90 . 7) (302 . "Hoehe") (140 . 1.5)))"},
+      {"negative real past the double range",
+       "(kbx-rs-set 2 0 \"Hoehe\" \"-2e308\")\n(setq w (kbx \"UpdateRowColRecords\" \"DICT\" \"Park\" "
+       "\"Baum\" 2 8))\n",
+       "Spalte Hoehe: der Wert -2e308 liegt ausserhalb",
+       R"(((301 . "") (302 . "Nr") (90 . 7) (302 . "Hoehe") (140 . 1.5)))"},
+      {"integer past its column's range",
+       "(kbx-rs-set 2 0 \"Nr\" \"3000000000\")\n(setq w (kbx \"UpdateTableData\" 2 8))\n",
+       "Spalte Nr: der Wert 3000000000 liegt ausserhalb",
+       R"(((301 . "") (302 . "Nr") (90 . 7) (302 . "Hoehe") (140 . 1.5)))"},
+      {"a large real that fits",
+       "(kbx-rs-set 2 0 \"Hoehe\" \"1e300\")\n(setq w (kbx \"UpdateTableData\" 2 8))\n", "",
+       R"(((301 . "") (302 . "Nr") (90 . 7) (302 . "Hoehe") (140 . 1.0000000000000001e+300)))"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path drawing = dir / "range.dxf";
+    use(std::make_unique<AcDbDatabase>());
+    ASSERT_TRUE(ov::writeDxf(*db, drawing.string()));
+    const std::string script =
+        "(kbx \"RegisterAlias\" \"DICT\" \"Park\" \"park.mdb\" 0)\n"
+        "(kbx \"CreateDBTables\" \"DICT\" \"Park\" '((\"Baum\" \"\" 1 (\"Nr\" \"\" 3 10 0 64) (\"Hoehe\" "
+        "\"\" 6 10 "
+        "2 0))))\n"
+        "(kbx \"UpdateTableData\" (kbx-rs-make \"DICT\" \"Park\" \"park.mdb\" \"Baum\" '(((\"Nr\" . \"7\") "
+        "(\"Hoehe\" . \"1.5\")))) 8)\n"
+        "(kbx \"LoadTableData\" \"DICT\" \"Park\" \"Baum\" \"A\")\n" +
+        std::string(c.edit) + "(list \"W\" w)\n";
+    ov::test::ProgramRun r = kbx::test::runOvhost(dir, script, drawing);
+    ASSERT_EQ(r.status, 0) << r.output;
+    // The write's code, alone or first in a list with the recordset's slot.
+    const bool refused = *c.answer;
+    const std::size_t answered = r.output.find("(\"W\" ");
+    ASSERT_NE(answered, std::string::npos) << r.output;
+    const std::string code = r.output.substr(answered + 5, 3);
+    EXPECT_TRUE(code == (refused ? "43)" : "0) ") || code == (refused ? "(43" : "(0 ")) << r.output;
+    if (refused) EXPECT_NE(r.output.find(c.answer), std::string::npos) << r.output;
+    reopenSaved(drawing);
+    ads_name rows;
+    ASSERT_TRUE(namedDictionary("OVAX$KBX$DICT$Park$Baum", rows));
+    EXPECT_EQ(DictionaryKeys(rows), std::vector<std::string>{"0"});
+    EXPECT_EQ(rowItems(rows, "0"), c.row);
+  }
 }
 
 TEST_F(OvhostTablesTest, TheAliasDialogCreatesAndEditsAliasesThroughTheKernel) {

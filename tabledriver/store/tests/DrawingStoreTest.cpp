@@ -7,6 +7,7 @@
 #include "platform/cad/ads/EntityList.h"
 #include "tabledriver/store/Dictionaries.h"
 #include "tabledriver/store/RowStore.h"
+#include "tabledriver/store/RowWriters.h"
 #include "tabledriver/store/tests/StoreFixture.h"
 #include "tabledriver/values/FieldValues.h"
 #include "tabledriver/values/RecordsetOperations.h"
