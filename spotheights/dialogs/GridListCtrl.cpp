@@ -11,6 +11,7 @@
 #include "platform/win/MessageBox.h"
 #include "spotheights/dialogs/GridComboBox.h"
 #include "spotheights/dialogs/GridEdit.h"
+#include "spotheights/dialogs/NumberField.h"
 #include "spotheights/model/SlopeSettings.h"
 #include "spotheights/model/Texts.h"
 
@@ -310,9 +311,16 @@ LRESULT CGridListCtrl::commitCell(const LVITEM& item) {
       ::MessageBox(GetSafeHwnd(), errText(message, kErrNotUniqueName).c_str(), "OV\xC2\xB7HORTAVO", MB_OK);
       break;
     }
-    case kColZ:
-      record->z = std::atof(text.c_str());
+    case kColZ: {
+      // A height no point can have is refused, and the cell shows the row's
+      // height again.
+      double z = 0.0;
+      if (readNumberText(*this, text, -kLargestCoordinate, kLargestCoordinate, z))
+        record->z = z;
+      else
+        SetItemText(r, c, formatCellNumber(record->z).c_str());
       break;
+    }
     case kColZStatus:
     case kColXYStatus: {
       bool& flag = c == kColZStatus ? record->zVariable : record->xyVariable;

@@ -5,6 +5,7 @@
 
 #include "platform/mfc/ControlMessages.h"
 #include "platform/win/MessageBox.h"
+#include "spotheights/dialogs/NumberField.h"
 #include "spotheights/dialogs/WindowText.h"
 
 bool g_notifyValueEdits = false;
@@ -24,6 +25,13 @@ void CNumEdit::setup(double value, int decimals, bool allowNegative) {
   m_text = formatValue(value);
   SetFocus();
 }
+
+void CNumEdit::setRange(double low, double high) {
+  m_low = low;
+  m_high = high;
+}
+
+void CNumEdit::setRange(const char* settingKey) { settingInRange(settingKey, 0.0, m_low, m_high); }
 
 void CNumEdit::setValue(double v) {
   m_value = v;
@@ -48,10 +56,36 @@ void CNumEdit::showValue() {
   SetModify(modified);
 }
 
+bool CNumEdit::readable(double& v) const {
+  const std::string text = windowText(this);
+  // A text the program showed (a slope it formatted, an empty slope where
+  // none is defined) reads as far as it reads.
+  if (!GetModify()) {
+    v = std::atof(text.c_str());
+    return true;
+  }
+  return readNumberInRange(text, m_low, m_high, v);
+}
+
 void CNumEdit::readText() {
   m_previousValue = m_value;
-  m_value = std::atof(windowText(this).c_str());
+  double v = 0.0;
+  if (readable(v)) m_value = v;
   m_text = formatValue(m_value);
+}
+
+bool CNumEdit::takeTyped() {
+  double v = 0.0;
+  if (readable(v)) {
+    readText();
+    return true;
+  }
+  // The field shows the number it keeps again, so that whoever reads it
+  // next (the dialog's own handler of the same focus change) finds nothing
+  // to refuse twice.
+  showValue();
+  refuseNumberField(*this, m_low, m_high);
+  return false;
 }
 
 bool CNumEdit::isCharAllowed(UINT ch) {
@@ -83,7 +117,7 @@ bool CNumEdit::isCharAllowed(UINT ch) {
 BOOL CNumEdit::PreTranslateMessage(MSG* msg) {
   switch (valueFieldKey(msg)) {
     case VK_RETURN:
-      readText();
+      if (!takeTyped()) return TRUE;
       showValue();
       sendValueMessage(*this, WM_VALUE_COMMITTED);
       return TRUE;
@@ -130,8 +164,7 @@ BOOL CNumEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         break;
       }
       case EN_KILLFOCUS:
-        if (g_notifyValueEdits) {
-          readText();
+        if (g_notifyValueEdits && takeTyped()) {
           showValue();
           if (CWnd* parent = GetParent())
             parent->PostMessage(WM_VALUE_COMMITTED, static_cast<WPARAM>(GetDlgCtrlID()), 0);
