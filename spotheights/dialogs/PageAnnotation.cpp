@@ -322,7 +322,7 @@ void CPageAnnotation::onOk() {
   s.DistanceType = GetCheckedRadioButton(kProjection, kDistance3D) == kProjection ? 0 : 1;
   s.Objects3D2D = GetCheckedRadioButton(kObjects2D3D, kObjects3D) == kObjects3D ? 0 : 1;
   s.FromBlAnnt = IsDlgButtonChecked(kAnnotFromBlock) == BST_CHECKED ? 1 : 0;
-  writeSettings(nullptr);
+  saveSettings(nullptr);
   buildAttributeLayerTable();
   EndDialog(IDOK);
 }

@@ -156,7 +156,7 @@ void CPageArrow::onOk() {
     return;
   g_settings.ArrowType = static_cast<std::uint32_t>(arrowType);
   g_settings.SlopeType = static_cast<std::uint32_t>(slopeType);
-  writeSettings(nullptr);
+  saveSettings(nullptr);
   EndDialog(IDOK);
 }
 

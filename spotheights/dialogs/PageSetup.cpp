@@ -6,6 +6,7 @@
 #include "spotheights/dialogs/PageAnnotation.h"
 #include "spotheights/dialogs/PageArrow.h"
 #include "spotheights/dialogs/PageLayer.h"
+#include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/SlopeApp.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopeModel.h"
@@ -110,7 +111,7 @@ void CPageSetup::onUpdateDrawing() {
 
 void CPageSetup::onSaveIni() {
   const std::string file = askSettingsFile(false, "Save_INI_files");
-  if (!file.empty()) writeSettings(file.c_str());
+  if (!file.empty()) saveSettings(file.c_str());
 }
 
 void CPageSetup::onLoadIni() {

@@ -18,6 +18,8 @@
 #include "platform/cad/ed/Osnap.h"
 #include "platform/cad/ed/Output.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Error.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/WhiteSpace.h"
 #include "spotheights/model/IniFile.h"
 #include "spotheights/model/PathHelpers.h"
@@ -255,28 +257,25 @@ void orderHeightLimits(const CIniFile& file) {
   }
 }
 
-void writeKey(const CIniFile& file, const SettingKey& k) {
+bool writeKey(const CIniFile& file, const SettingKey& k) {
   switch (k.kind) {
     case Kind::Bool:
-      file.writeBool(k.section, k.key, g_settings.*std::get<std::int32_t S::*>(k.field) != 0);
-      break;
+      return file.writeBool(k.section, k.key, g_settings.*std::get<std::int32_t S::*>(k.field) != 0);
     case Kind::Int:
-      file.writeInt(k.section, k.key, g_settings.*std::get<std::int32_t S::*>(k.field), 10);
-      break;
+      return file.writeInt(k.section, k.key, g_settings.*std::get<std::int32_t S::*>(k.field), 10);
     case Kind::UInt:
       if (auto* field = std::get_if<std::uint32_t S::*>(&k.field))
-        file.writeUInt(k.section, k.key, g_settings.**field, 10);
+        return file.writeUInt(k.section, k.key, g_settings.**field, 10);
       else
-        file.writeUInt(k.section, k.key,
-                       static_cast<std::uint32_t>(g_settings.*std::get<std::int32_t S::*>(k.field)), 10);
-      break;
+        return file.writeUInt(k.section, k.key,
+                              static_cast<std::uint32_t>(g_settings.*std::get<std::int32_t S::*>(k.field)),
+                              10);
     case Kind::Double:
-      file.writeDouble(k.section, k.key, g_settings.*std::get<double S::*>(k.field), 0);
-      break;
+      return file.writeDouble(k.section, k.key, g_settings.*std::get<double S::*>(k.field), 0);
     case Kind::Text:
-      file.writeText(k.section, k.key, (g_settings.*std::get<std::string S::*>(k.field)).c_str());
-      break;
+      return file.writeText(k.section, k.key, (g_settings.*std::get<std::string S::*>(k.field)).c_str());
   }
+  return false;
 }
 
 AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabase(); }
@@ -388,18 +387,45 @@ void readSettings(const char* file) {
     g_settings.*layer.field = std::make_unique<cLayerDesc>(layer.key, title, folder, kModuleKey, true);
 }
 
-void writeSettings(const char* file) {
-  const std::string path = file ? std::string(file) : g_settings.iniFilePath();
-  const CIniFile ini(path.c_str());
+namespace {
+
+bool writeEveryKey(const CIniFile& ini) {
   for (const SettingKey& k : kKeys) {
     if (std::string_view(k.section) == "DELETE") {
       for (const LayerKey& layer : kLayersWritten) {
         const auto& desc = g_settings.*layer.field;
-        ini.writeText("LAYER", layer.key, desc ? desc->LayerKey().c_str() : "");
+        if (!ini.writeText("LAYER", layer.key, desc ? desc->LayerKey().c_str() : "")) return false;
       }
     }
-    writeKey(ini, k);
+    if (!writeKey(ini, k)) return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool writeSettings(const char* file) {
+  const std::string path = file ? std::string(file) : g_settings.iniFilePath();
+  const CIniFile ini(path.c_str());
+  const bool existed = GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  // The first failed write ends the writing, its cause kept as the last
+  // error; a file this writing began is not left half written.
+  if (writeEveryKey(ini)) return true;
+  const DWORD cause = GetLastError();
+  if (!existed) DeleteFile(path.c_str());
+  SetLastError(cause);
+  return false;
+}
+
+std::string settingsNotSavedText(const char* file) {
+  char cause[512] = "";
+  FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0, cause,
+                sizeof cause, nullptr);
+  std::string reason = cause;
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+  const std::string path = file ? std::string(file) : g_settings.iniPath;
+  return moduleText("ERR", "SettingsNotSaved", "Cannot write the settings file") + " " + path +
+         (reason.empty() ? std::string() : " (" + reason + ")") + ".";
 }
 
 namespace {

@@ -145,7 +145,12 @@ extern CSlopeSettings g_settings;
 // and the nine layer descriptors anew.
 void readSettings(const char* file);
 // Every key of g_settings into the settings file (null: the user's file).
-void writeSettings(const char* file);
+// False, with the cause left as the last error, when a write failed (a full
+// disk, a folder of that name): a file that was there keeps what it held
+// before the failed write, one the writing began is removed again.
+bool writeSettings(const char* file);
+// What to tell the user right after writeSettings failed: the file and the cause.
+std::string settingsNotSavedText(const char* file);
 // The whole text as one finite number (blanks around it allowed): how a
 // number is read from the settings file and from a dialog's field.
 bool readWholeNumber(const std::string& text, double& value);
