@@ -67,6 +67,10 @@ const char* const kEditOnePoint =
     "OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n0,0,10\n\n@expect dialog 3015\n"
     "@click 2042\n@box Yes\n@click 2041\n@box Yes\n";
 const char* const kInputValues = "OVAX_3Dfall\n@select 3311 Create\n@set 1011 on\n@click 1009\n20,0,8\n";
+const std::string kInputValuesUnlocked = std::string(kInputValues) + "@click 3416\n";
+const char* const kEditTwoPoints =
+    "OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n0,0,10\n10,0,9\n\n@expect dialog 3200\n@click 2055\n@box "
+    "Yes\n";
 const char* const kNumber = "a number between -1000000000 and 1000000000.";
 const char* const kPositive = "a number between 1e-06 and 1000000.";
 
@@ -203,6 +207,30 @@ const Field kFields[] = {
      "@click 2\n@click Cancel\n",
      kNumber,
      {}},
+    {"input-values slope",
+     kInputValuesUnlocked.c_str(),
+     5022,
+     "@key 5022 Enter\n",
+     "@key 5022 Escape\n",
+     "@click 2\n@click Cancel\n",
+     kNumber,
+     {}},
+    {"input-values height difference",
+     kInputValuesUnlocked.c_str(),
+     5024,
+     "@key 5024 Enter\n",
+     "@key 5024 Escape\n",
+     "@click 2\n@click Cancel\n",
+     kNumber,
+     {}},
+    {"value dialog slope",
+     kEditTwoPoints,
+     5006,
+     "@key 5006 Enter\n",
+     "@key 5006 Escape\n",
+     "@click Cancel\n@click Cancel\n",
+     kNumber,
+     {}},
     {"value dialog height",
      kEditOnePoint,
      5002,
@@ -276,6 +304,30 @@ TEST_F(NumericFieldsHostTest, AMeantNumberIsStillTaken) {
   ASSERT_EQ(points.size(), 3u);
   EXPECT_TRUE(points[2].first.isEqualTo(AcGePoint3d(20, 0, 12.5))) << points[2].first.z;
   EXPECT_EQ(points[2].second, (std::vector<std::string>{"h=12.5000m", "P7a"}));
+}
+
+// A run from the largest start number names one point with it; new points
+// after it are refused where they are picked, and the number stored for the
+// next session is one that session reads without a word.
+TEST_F(NumericFieldsHostTest, ARunNamesNoPointPastTheLargestNumber) {
+  const ProgramRun run = ovhost(pickRun("30,0,10\n40,0,9\n50,0,8\n\n", "@set 1017 999999999\n"),
+                                home_ / "new.dxf", home_ / "largest.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(count(run.output, "The starting number may be at most 999999999"), 2) << run.output;
+  auto db = load(home_ / "largest.dxf");
+  const auto points = pointBlocks(*db);
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].second, (std::vector<std::string>{"h=10.0000m", "P999999999a"}));
+  EXPECT_EQ(startPointNumber(*db), 999999999);
+  EXPECT_EQ(setting("StartingNumber"), "999999999");
+
+  // The next session takes both numbers up; its run is told the number is taken.
+  const ProgramRun next =
+      ovhost("OVAX_3Dfall\n@select 3311 Create\n@set 1011 off\n@click 1009\n@box OK\n@click Cancel\n",
+             home_ / "largest.dxf", home_ / "next.dxf");
+  ASSERT_EQ(next.status, 0) << next.output;
+  EXPECT_EQ(next.output.find("out of range"), std::string::npos) << next.output;
+  EXPECT_NE(next.output.find("Point name is not unique."), std::string::npos) << next.output;
 }
 
 }  // namespace
