@@ -269,7 +269,11 @@ TEST_F(NumericFieldsHostTest, EveryNumericFieldRefusesANumberItCannotMean) {
       script += "@set " + std::to_string(f.id) + " " + value + "\n" + f.commit + "@box OK\n" + f.abandon;
     script += f.close;
     const ProgramRun run = ovhost(script, home_ / "first.dxf", home_ / "typed.dxf");
-    ASSERT_EQ(run.status, 0) << run.output;
+    // Each field is judged on its own: one that fails does not hide the next.
+    if (run.status != 0) {
+      ADD_FAILURE() << run.output;
+      continue;
+    }
     EXPECT_EQ(count(run.output, std::string("Please enter ") + f.range), static_cast<int>(typed.size()))
         << run.output;
     EXPECT_EQ(contents(home_ / "typed.dxf"), expected);
@@ -278,6 +282,30 @@ TEST_F(NumericFieldsHostTest, EveryNumericFieldRefusesANumberItCannotMean) {
     const ProgramRun again = ovhost("", home_ / "typed.dxf", home_ / "again.dxf");
     EXPECT_EQ(again.status, 0) << again.output;
   }
+}
+
+// The height cell of the point table, made variable first: what no height
+// can be is refused when the cell's edit ends, the cell shows the row's
+// height again, and executing the table in the drawing changes nothing. (An
+// emptied cell shows its height again when it is left.)
+TEST_F(NumericFieldsHostTest, ATableCellRefusesAHeightNoPointCanHave) {
+  ASSERT_EQ(firstRun().status, 0);
+  const std::string open =
+      "OVAX_3Dfall\n@select 3311 Main-point-data\n@mouse 3319 330,25\n@mouse 3319 330,25\n@set . variable\n";
+  const std::string close = "@click 3321\n\n@click Cancel\n";
+  ASSERT_EQ(ovhost(open + close, home_ / "first.dxf", home_ / "plain.dxf").status, 0);
+  std::string script = open;
+  for (const char* value : kNoNumber)
+    if (*value)
+      script += "@mouse 3319 250,25\n@mouse 3319 250,25\n@set . " + std::string(value) +
+                "\n@key . Enter\n@box OK\n";
+  const ProgramRun run = ovhost(script + close, home_ / "first.dxf", home_ / "typed.dxf");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(count(run.output, std::string("Please enter ") + kNumber),
+            static_cast<int>(std::size(kNoNumber)) - 1)
+      << run.output;
+  EXPECT_EQ(contents(home_ / "typed.dxf"), contents(home_ / "plain.dxf"));
+  EXPECT_EQ(ovhost("", home_ / "typed.dxf", home_ / "again.dxf").status, 0);
 }
 
 // Beside the refused numbers, the fields still take what is meant: the
