@@ -71,6 +71,9 @@ const std::string kInputValuesUnlocked = std::string(kInputValues) + "@click 341
 const char* const kEditTwoPoints =
     "OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n0,0,10\n10,0,9\n\n@expect dialog 3200\n@click 2055\n@box "
     "Yes\n";
+// A height above the upper limit opens the out-of-limits dialog over the input values.
+const std::string kOutOfLimits =
+    std::string(kInputValues) + "@set 5019 600\n@key 5019 Enter\n@expect dialog 3068\n";
 const char* const kNumber = "a number between -1000000000 and 1000000000.";
 const char* const kPositive = "a number between 1e-06 and 1000000.";
 
@@ -229,6 +232,14 @@ const Field kFields[] = {
      "@key 5006 Enter\n",
      "@key 5006 Escape\n",
      "@click Cancel\n@click Cancel\n",
+     kNumber,
+     {}},
+    {"out-of-limits value",
+     kOutOfLimits.c_str(),
+     3358,
+     "@click OK\n",
+     "",
+     "@click Cancel\n@click 2\n@click Cancel\n",
      kNumber,
      {}},
     {"value dialog height",
