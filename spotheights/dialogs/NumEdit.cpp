@@ -75,6 +75,13 @@ void CNumEdit::readText() {
 }
 
 bool CNumEdit::takeTyped() {
+  // A text this field refused as the focus left it is refused once more,
+  // without a second message, by the handler of the same user action (the
+  // button whose click took the focus): the action does not go ahead.
+  if (m_refusedOnLeaving) {
+    m_refusedOnLeaving = false;
+    if (windowText(this) == m_text) return false;
+  }
   double v = 0.0;
   if (readable(v)) {
     readText();
@@ -155,6 +162,9 @@ LRESULT CNumEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL CNumEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message == WM_COMMAND) {
     switch (HIWORD(wParam)) {
+      case EN_CHANGE:
+        m_refusedOnLeaving = false;
+        break;
       case EN_SETFOCUS: {
         // Showing the value again is no typing: what the user typed before
         // stays marked as typed, and an untouched field stays untouched.
@@ -164,10 +174,14 @@ BOOL CNumEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         break;
       }
       case EN_KILLFOCUS:
-        if (g_notifyValueEdits && takeTyped()) {
-          showValue();
-          if (CWnd* parent = GetParent())
-            parent->PostMessage(WM_VALUE_COMMITTED, static_cast<WPARAM>(GetDlgCtrlID()), 0);
+        if (g_notifyValueEdits) {
+          if (takeTyped()) {
+            showValue();
+            if (CWnd* parent = GetParent())
+              parent->PostMessage(WM_VALUE_COMMITTED, static_cast<WPARAM>(GetDlgCtrlID()), 0);
+          } else {
+            m_refusedOnLeaving = true;
+          }
         }
         break;
       default:

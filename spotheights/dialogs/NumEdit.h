@@ -65,6 +65,7 @@ class CNumEdit : public CEdit {
   bool m_allowNegative = true;
   std::string m_text;
   double m_previousValue = 0.0;
+  bool m_refusedOnLeaving = false;
   double m_low = -kLargestCoordinate;
   double m_high = kLargestCoordinate;
 };

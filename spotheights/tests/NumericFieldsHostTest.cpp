@@ -74,6 +74,8 @@ const char* const kEditTwoPoints =
 // A height above the upper limit opens the out-of-limits dialog over the input values.
 const std::string kOutOfLimits =
     std::string(kInputValues) + "@set 5019 600\n@key 5019 Enter\n@expect dialog 3068\n";
+const char* const kAfterAValueDialog =
+    "OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n0,0,10\n\n@expect dialog 3015\n@click Cancel\n";
 const char* const kNumber = "a number between -1000000000 and 1000000000.";
 const char* const kPositive = "a number between 1e-06 and 1000000.";
 
@@ -232,6 +234,16 @@ const Field kFields[] = {
      "@key 5006 Enter\n",
      "@key 5006 Escape\n",
      "@click Cancel\n@click Cancel\n",
+     kNumber,
+     {}},
+    // After a value dialog the fields commit as they are left: the click that
+    // left the field with a refused number does not go ahead either.
+    {"EDIT new height after a value dialog",
+     kAfterAValueDialog,
+     3225,
+     "@click 3223\n",
+     "",
+     "@click Cancel\n",
      kNumber,
      {}},
     {"out-of-limits value",
