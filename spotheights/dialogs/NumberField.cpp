@@ -65,16 +65,17 @@ bool readSettingField(CWnd& field, const char* key, double& value) {
 
 bool readCountField(CWnd& field, std::uint32_t low, std::uint32_t high, std::uint32_t& value) {
   const std::string t(ov::trimBlanks(windowText(&field)));
-  char* end = nullptr;
   const bool digits = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
-  const unsigned long long v = digits ? std::strtoull(t.c_str(), &end, 10) : 0;
+  const unsigned long long v = digits ? std::strtoull(t.c_str(), nullptr, 10) : 0;
   if (digits && t.size() <= 10 && v >= low && v <= high) {
     value = static_cast<std::uint32_t>(v);
     return true;
   }
   refuseWith(field, true, [&](CDataExchange& dx) {
-    const UINT outside = high < std::numeric_limits<std::uint32_t>::max() ? high + 1 : low - 1;
-    DDV_MinMaxUInt(&dx, outside, low, high);
+    // A number outside the range makes the host's check refuse it.
+    if (high < std::numeric_limits<std::uint32_t>::max()) DDV_MinMaxUInt(&dx, high + 1, low, high);
+    if (low > 0) DDV_MinMaxUInt(&dx, low - 1, low, high);
+    DDV_MinMaxDouble(&dx, std::numeric_limits<double>::quiet_NaN(), low, high);
   });
   return false;
 }
