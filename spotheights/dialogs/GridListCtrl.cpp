@@ -11,6 +11,7 @@
 #include "platform/win/MessageBox.h"
 #include "spotheights/dialogs/GridComboBox.h"
 #include "spotheights/dialogs/GridEdit.h"
+#include "spotheights/dialogs/NumberField.h"
 #include "spotheights/dialogs/ValueMessages.h"
 #include "spotheights/model/SlopePoint.h"
 #include "spotheights/model/SlopeSettings.h"
@@ -311,9 +312,16 @@ LRESULT CGridListCtrl::commitCell(const LVITEM& item) {
       showNameRefusal(GetSafeHwnd(), refusal);
       break;
     }
-    case kColZ:
-      record->z = std::atof(text.c_str());
+    case kColZ: {
+      // A height no point can have is refused, and the cell shows the row's
+      // height again.
+      double z = 0.0;
+      if (readNumberText(*this, text, -kLargestCoordinate, kLargestCoordinate, z))
+        record->z = z;
+      else
+        SetItemText(r, c, formatCellNumber(record->z).c_str());
       break;
+    }
     case kColZStatus:
     case kColXYStatus: {
       bool& flag = c == kColZStatus ? record->zVariable : record->xyVariable;

@@ -5,6 +5,7 @@
 
 #include "platform/mfc/ControlMessages.h"
 #include "platform/win/MessageBox.h"
+#include "spotheights/dialogs/NumberField.h"
 #include "spotheights/dialogs/WindowText.h"
 
 bool g_notifyValueEdits = false;
@@ -24,6 +25,13 @@ void CNumEdit::setup(double value, int decimals, bool allowNegative) {
   m_text = formatValue(value);
   SetFocus();
 }
+
+void CNumEdit::setRange(double low, double high) {
+  m_low = low;
+  m_high = high;
+}
+
+void CNumEdit::setRange(const char* settingKey) { settingInRange(settingKey, 0.0, m_low, m_high); }
 
 void CNumEdit::setValue(double v) {
   m_value = v;
@@ -48,10 +56,43 @@ void CNumEdit::showValue() {
   SetModify(modified);
 }
 
+bool CNumEdit::readable(double& v) const {
+  const std::string text = windowText(this);
+  // A text the program showed (a slope it formatted, an empty slope where
+  // none is defined) reads as far as it reads.
+  if (!GetModify()) {
+    v = std::atof(text.c_str());
+    return true;
+  }
+  return readNumberInRange(text, m_low, m_high, v);
+}
+
 void CNumEdit::readText() {
   m_previousValue = m_value;
-  m_value = std::atof(windowText(this).c_str());
+  double v = 0.0;
+  if (readable(v)) m_value = v;
   m_text = formatValue(m_value);
+}
+
+bool CNumEdit::takeTyped() {
+  // A text this field refused as the focus left it is refused once more,
+  // without a second message, by the handler of the same user action (the
+  // button whose click took the focus): the action does not go ahead.
+  if (m_refusedOnLeaving) {
+    m_refusedOnLeaving = false;
+    if (windowText(this) == m_text) return false;
+  }
+  double v = 0.0;
+  if (readable(v)) {
+    readText();
+    return true;
+  }
+  // The field shows the number it keeps again, so that whoever reads it
+  // next (the dialog's own handler of the same focus change) finds nothing
+  // to refuse twice.
+  showValue();
+  refuseNumberField(*this, m_low, m_high);
+  return false;
 }
 
 bool CNumEdit::isCharAllowed(UINT ch) {
@@ -83,7 +124,7 @@ bool CNumEdit::isCharAllowed(UINT ch) {
 BOOL CNumEdit::PreTranslateMessage(MSG* msg) {
   switch (valueFieldKey(msg)) {
     case VK_RETURN:
-      readText();
+      if (!takeTyped()) return TRUE;
       showValue();
       sendValueMessage(*this, WM_VALUE_COMMITTED);
       return TRUE;
@@ -121,6 +162,9 @@ LRESULT CNumEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL CNumEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message == WM_COMMAND) {
     switch (HIWORD(wParam)) {
+      case EN_CHANGE:
+        m_refusedOnLeaving = false;
+        break;
       case EN_SETFOCUS: {
         // Showing the value again is no typing: what the user typed before
         // stays marked as typed, and an untouched field stays untouched.
@@ -131,10 +175,13 @@ BOOL CNumEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
       }
       case EN_KILLFOCUS:
         if (g_notifyValueEdits) {
-          readText();
-          showValue();
-          if (CWnd* parent = GetParent())
-            parent->PostMessage(WM_VALUE_COMMITTED, static_cast<WPARAM>(GetDlgCtrlID()), 0);
+          if (takeTyped()) {
+            showValue();
+            if (CWnd* parent = GetParent())
+              parent->PostMessage(WM_VALUE_COMMITTED, static_cast<WPARAM>(GetDlgCtrlID()), 0);
+          } else {
+            m_refusedOnLeaving = true;
+          }
         }
         break;
       default:

@@ -8,6 +8,7 @@
 
 #include "platform/mfc/Edit.h"
 #include "spotheights/dialogs/ValueMessages.h"
+#include "spotheights/model/SlopeSettings.h"
 
 // While false, leaving a numeric field commits nothing: the value dialogs
 // clear it while they apply a value, so that the focus moves the update
@@ -22,14 +23,26 @@ class CNumEdit : public CEdit {
   // The one call of a dialog's initialisation: stores the number, its
   // places and the sign rule, then takes the focus, which shows the text.
   void setup(double value, int decimals, bool allowNegative);
+  // The numbers the field takes (every coordinate and height the module
+  // keeps, unless a dialog narrows it).
+  void setRange(double low, double high);
+  // The range the settings key of the field is read into.
+  void setRange(const char* settingKey);
   void setValue(double v);
   // Reads the window's text first: what is typed counts.
   double value();
+  // Takes the typed text as the number when it is one number within the
+  // field's range; otherwise shows the kept number again, refuses the text
+  // with the host's message, the focus back on the field, and answers false.
+  // A text the program showed is taken as it reads.
+  bool takeTyped();
   // Shows a text formatted elsewhere as it is; the number is its leading number.
   void setText(const std::string& t);
   // Shows the stored number, keeping the edit's modified flag.
   void showValue();
-  // Takes the window's text as the number (the window is not changed).
+  // Takes the window's text as the number (the window is not changed). A
+  // typed text that is no number within the range leaves the number as it
+  // was: what cannot be meant is never taken.
   void readText();
   // The keystroke filter.
   bool isCharAllowed(UINT ch);
@@ -43,10 +56,16 @@ class CNumEdit : public CEdit {
 
  private:
   std::string formatValue(double v) const;
+  // Whether the window's text is one the field may take: one number in
+  // range, or a text the program showed.
+  bool readable(double& v) const;
 
   double m_value = 0.0;
   int m_decimals = 2;
   bool m_allowNegative = true;
   std::string m_text;
   double m_previousValue = 0.0;
+  bool m_refusedOnLeaving = false;
+  double m_low = -kLargestCoordinate;
+  double m_high = kLargestCoordinate;
 };

@@ -140,6 +140,9 @@ BOOL COutLimits::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void COutLimits::OnOK() {
+  // The value taken replaces what the user typed in the value dialog: it
+  // must be one that field could take.
+  if (!m_current.takeTyped()) return;
   accepted = 1;
   correction = m_current.value();
   EndDialog(IDOK);

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
 #include "spotheights/dialogs/ControlStyles.h"
+#include "spotheights/dialogs/NumberField.h"
 #include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/DrawingHelpers.h"
 #include "spotheights/model/Osnaps.h"
@@ -281,36 +283,27 @@ void CPageAnnotation::onSnap(int id) {
   }
 }
 
-bool CPageAnnotation::refusedValue(int id, const char* key) {
-  double low = 0.0, high = 0.0;
-  CWnd* field = GetDlgItem(id);
-  const std::string typed = windowText(field);
-  char* end = nullptr;
-  const double value = std::strtod(typed.c_str(), &end);
-  if (end != typed.c_str() && *end == '\0' && settingInRange(key, value, low, high)) return false;
-  char message[256];
-  std::snprintf(message, sizeof message, "%s %g - %g",
-                moduleText("SETUP_PAGE", "ValueOutOfRange", "Please enter a value in the range").c_str(), low,
-                high);
-  MessageBox(message, "OV\xC2\xB7HORTAVO", MB_OK | MB_ICONEXCLAMATION);
-  field->SetFocus();
-  return true;
-}
-
 void CPageAnnotation::onOk() {
-  // A zero text height or scale would draw texts and blocks that no drawing
-  // can hold: the dialog stays open on the field.
+  // Every number is read before anything is stored: a zero text height or
+  // scale would draw texts and blocks that no drawing can hold, so a refused
+  // field keeps the dialog open on it with nothing applied.
+  std::vector<SettingField> numbers;
   for (int r = 0; r < kTextRows; ++r)
-    if (refusedValue(kRows[r].height, kRows[r].heightKey)) return;
-  if (refusedValue(kVariableScale, "PointBlockScale") || refusedValue(kFixedScale, "PointFixedBlockScale") ||
-      refusedValue(kRiseArc, "RiseArc"))
-    return;
+    numbers.push_back({&heights_[r], kRows[r].heightKey, kRows[r].heightField});
+  numbers.insert(numbers.end(),
+                 {{&variableScale_, "PointBlockScale", &CSlopeSettings::PointBlockScale},
+                  {&fixedScale_, "PointFixedBlockScale", &CSlopeSettings::PointFixedBlockScale},
+                  {&rise_, "RiseArc", &CSlopeSettings::RiseArc},
+                  {&heightX_, "HeightXDir", &CSlopeSettings::HeightXDir},
+                  {&heightY_, "HeightYDir", &CSlopeSettings::HeightYDir},
+                  {&nameX_, "NameXDir", &CSlopeSettings::NameXDir},
+                  {&nameY_, "NameYDir", &CSlopeSettings::NameYDir}});
+  if (!takeSettingFields(numbers)) return;
   CSlopeSettings& s = g_settings;
   for (int r = 0; r < kTextRows; ++r) {
     const TextRow& row = kRows[r];
     s.*row.prefixField = windowText(GetDlgItem(row.prefix));
     s.*row.suffixField = windowText(GetDlgItem(row.suffix));
-    s.*row.heightField = std::atof(windowText(&heights_[r]).c_str());
     std::string entry;
     // A list showing no entry keeps the stored value: an unsigned -1 or an
     // empty style would break every later drawing.
@@ -320,23 +313,16 @@ void CPageAnnotation::onOk() {
   }
   s.PointBlockPath = variableGroup_.blockPath;
   s.PointBlockName = variableGroup_.blockName;
-  s.PointBlockScale = variableScale_.value();
   s.pointBlockId = AcDbObjectId();
   loadPointBlock(false, false);
   s.PointFixedBlockPath = fixedGroup_.blockPath;
   s.PointFixedBlockName = fixedGroup_.blockName;
-  s.PointFixedBlockScale = fixedScale_.value();
   s.fixedPointBlockId = AcDbObjectId();
   loadPointBlock(true, false);
-  s.RiseArc = std::atof(windowText(&rise_).c_str());
-  s.HeightXDir = heightX_.value();
-  s.HeightYDir = heightY_.value();
-  s.NameXDir = nameX_.value();
-  s.NameYDir = nameY_.value();
   s.DistanceType = GetCheckedRadioButton(kProjection, kDistance3D) == kProjection ? 0 : 1;
   s.Objects3D2D = GetCheckedRadioButton(kObjects2D3D, kObjects3D) == kObjects3D ? 0 : 1;
   s.FromBlAnnt = IsDlgButtonChecked(kAnnotFromBlock) == BST_CHECKED ? 1 : 0;
-  writeSettings(nullptr);
+  saveSettings(nullptr);
   buildAttributeLayerTable();
   EndDialog(IDOK);
 }

@@ -107,9 +107,6 @@ class CPageAnnotation : public CDialog {
   void onSnap(int id);
   void enableDistanceEdits();
   void onOk();
-  // A typed number outside the range of its settings key: a box, the focus
-  // on the field, and true.
-  bool refusedValue(int id, const char* key);
 
   CNumEdit heights_[kTextRows];
   CNumEdit variableScale_, fixedScale_;

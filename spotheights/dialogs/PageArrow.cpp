@@ -6,6 +6,7 @@
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
 #include "spotheights/dialogs/ControlStyles.h"
+#include "spotheights/dialogs/NumberField.h"
 #include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/SlopeSettings.h"
 #include "spotheights/model/Texts.h"
@@ -146,15 +147,16 @@ void CPageArrow::onDistanceKillFocus(int editId) {
 }
 
 void CPageArrow::onOk() {
-  auto number = [this](int id) { return std::atof(windowText(GetDlgItem(id)).c_str()); };
-  g_settings.ArrowScale = number(kArrowScale);
-  g_settings.ArrowXDir = number(kArrowX);
-  g_settings.ArrowYDir = number(kArrowY);
-  g_settings.SlopeXDir = number(kSlopeX);
-  g_settings.SlopeYDir = number(kSlopeY);
+  // A refused field keeps the dialog open with nothing applied.
+  if (!takeSettingFields({{GetDlgItem(kArrowScale), "ArrowScale", &CSlopeSettings::ArrowScale},
+                          {GetDlgItem(kArrowX), "ArrowXDir", &CSlopeSettings::ArrowXDir},
+                          {GetDlgItem(kArrowY), "ArrowYDir", &CSlopeSettings::ArrowYDir},
+                          {GetDlgItem(kSlopeX), "SlopeXDir", &CSlopeSettings::SlopeXDir},
+                          {GetDlgItem(kSlopeY), "SlopeYDir", &CSlopeSettings::SlopeYDir}}))
+    return;
   g_settings.ArrowType = static_cast<std::uint32_t>(arrowType);
   g_settings.SlopeType = static_cast<std::uint32_t>(slopeType);
-  writeSettings(nullptr);
+  saveSettings(nullptr);
   EndDialog(IDOK);
 }
 

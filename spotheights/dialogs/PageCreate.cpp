@@ -11,6 +11,7 @@
 #include "platform/mfc/MessageBox.h"
 #include "platform/win/MessageBox.h"
 #include "spotheights/dialogs/ControlStyles.h"
+#include "spotheights/dialogs/NumberField.h"
 #include "spotheights/model/AnnotationSelection.h"
 #include "spotheights/model/DocData.h"
 #include "spotheights/model/Osnaps.h"
@@ -123,22 +124,12 @@ void CPageCreate::OnPickPoints() {
   g_settings.DrawPointsInOneDirection = checked(d, kDrawInOneDirection) ? 1 : 0;
   g_settings.ConnectPointsWithLines = checked(d, kConnectWithLines) ? 1 : 0;
   g_settings.OpenInputDialog = checked(d, kOpenInputDialog) ? 1 : 0;
-  CString typed;
-  d.GetDlgItemText(kStartNumber, typed);
   // A number past the largest would run the names past the 32-bit numbers
-  // the drawing keeps: refused, and the run does not start.
-  char* end = nullptr;
-  const unsigned long long number = std::strtoull(typed.GetString(), &end, 10);
-  if (number > kLargestStartNumber) {
-    char message[256];
-    std::snprintf(message, sizeof message, "%s %u",
-                  moduleText("CREATE", "StartNumberTooLarge", "The starting number may be at most").c_str(),
-                  kLargestStartNumber);
-    ::MessageBox(d.GetSafeHwnd(), message, "OV\xC2\xB7HORTAVO", MB_OK);
-    m_startNumber.setValue(static_cast<double>(g_settings.StartingNumber));
-    return;
-  }
-  g_settings.StartingNumber = static_cast<std::uint32_t>(number);
+  // the drawing keeps, and one the next session could not read back: the
+  // field is refused and the run does not start.
+  std::uint32_t number = 0;
+  if (!readCountField(*d.GetDlgItem(kStartNumber), 0, kLargestStartNumber, number)) return;
+  g_settings.StartingNumber = number;
   char name[256];
   std::snprintf(name, sizeof name, "%s%d%s", g_settings.NamePrefix.c_str(),
                 static_cast<int>(g_settings.StartingNumber), g_settings.NameSuffix.c_str());

@@ -126,6 +126,7 @@ BOOL CPageEdit::OnInitDialog() {
   SetDlgItemText(kEditPrevious, editText("EditPreviousSelection ", "Edit previous selection").c_str());
   showPointsSelected(0);
   m_newHeight.setup(g_settings.NewHeight, g_settings.linearPrecision, true);
+  m_newHeight.setRange("NewHeight");
   initAnnotationGroup();
   return TRUE;
 }
@@ -145,7 +146,10 @@ void CPageEdit::initAnnotationGroup() {
   SetDlgItemText(kScaleCheck, editText("scale ", "scale").c_str());
   SetDlgItemText(kPickAnnotations, editText("PickPtAnnt", "Pick point annotations").c_str());
   m_scale.setup(g_settings.PtAnntScale, 2, true);
+  // The factors the annotations are scaled by.
+  m_scale.setRange(0.01, 100.0);
   m_angle.setup(g_settings.PtAnntAngle, 2, true);
+  m_angle.setRange("PtAnntAngle");
   // A Plus setting outside 0 to 2 names no button: none is checked.
   if (g_settings.Plus >= 0 && g_settings.Plus <= 2) CheckDlgButton(kPlusIds[g_settings.Plus], BST_CHECKED);
   m_pickAngle.setBitmap(vd::kBmpPick, true);
@@ -243,6 +247,8 @@ void CPageEdit::OnPickAngle() {
 }
 
 void CPageEdit::OnPickPointAnnotations() {
+  // Both numbers are kept as settings: neither is taken unless both read.
+  if (!m_angle.takeTyped() || !m_scale.takeTyped()) return;
   const double typedAngle = m_angle.value();
   const double typedFactor = m_scale.value();
   const bool rotate = m_angleCheck.GetCheck() == BST_CHECKED;

@@ -211,6 +211,7 @@ void CPageEdit::OnEditPreviousSelection() {
 // ------------------------------------------------------ Insert multiple height
 
 void CPageEdit::OnInsertMultipleHeight() {
+  if (!m_newHeight.takeTyped()) return;
   const double height = m_newHeight.value();
   hidePalette();
   if (areModuleLayersUnlocked() == 0) {

@@ -121,7 +121,7 @@ void CPageLayer::onOk() {
     *stored = *copies_[i];
     copies_[i].reset();
   }
-  writeSettings(nullptr);
+  saveSettings(nullptr);
   EndDialog(IDOK);
 }
 

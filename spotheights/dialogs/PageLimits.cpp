@@ -14,6 +14,7 @@
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/DataExchange.h"
 #include "spotheights/dialogs/ControlStyles.h"
+#include "spotheights/dialogs/NumberField.h"
 #include "spotheights/dialogs/PlanCrossings.h"
 #include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/CurvePoints.h"
@@ -43,16 +44,6 @@ std::int32_t* optionOf(int id) {
     default:
       return nullptr;
   }
-}
-
-// The whole text as one number (strtod with nothing left over).
-bool readWholeNumber(const std::string& typed, double& value) {
-  const char* begin = typed.c_str();
-  char* end = nullptr;
-  const double v = std::strtod(begin, &end);
-  if (*end != '\0' || !std::isfinite(v)) return false;
-  value = v;
-  return true;
 }
 
 template <class T>
@@ -177,6 +168,7 @@ BOOL CPageLimits::OnInitDialog() {
   m_minHeight.showValue();
   m_maxHeight.setup(g_settings.MaxHeight, decimals, true);
   m_maxHeight.showValue();
+  keepHeightLimitsInOrder();
   return TRUE;
 }
 
@@ -189,29 +181,42 @@ void CPageLimits::showSlopeLimits() {
   m_minSlope.SetWindowText(shown.c_str());
 }
 
+void CPageLimits::keepHeightLimitsInOrder() {
+  // A minimum above the maximum would mark every height: each limit stays
+  // on its side of the other.
+  m_minHeight.setRange(-kLargestCoordinate, g_settings.MaxHeight);
+  m_maxHeight.setRange(g_settings.MinHeight, kLargestCoordinate);
+}
+
 void CPageLimits::onOptionClicked(int id) {
   if (std::int32_t* option = optionOf(id)) *option = IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0;
 }
 
 void CPageLimits::onLimitKillFocus(int id) {
-  CString typed;
-  GetDlgItemText(id, typed);
+  // Only what the user typed is taken: a limit shown rounded (or a 1:n
+  // slope of 0 shown as "NAN") stays as it is stored.
+  auto& field = *static_cast<CEdit*>(GetDlgItem(id));
+  if (!field.GetModify()) return;
   switch (id) {
     case kMinSlope:
     case kMaxSlope: {
       double value = 0.0;
-      if (!readWholeNumber(typed.GetString(), value)) return;  // no number: the setting stays
-      // slopeFromDisplay takes a 1:n value near 0 as the ratio 0, so an
-      // empty text never stores an infinite ratio.
+      if (!readNumberField(field, -kLargestCoordinate, kLargestCoordinate, value)) return;
+      // slopeFromDisplay takes a 1:n value near 0 as the ratio 0, so no
+      // text stores an infinite ratio.
       double ratio = 0.0;
       slopeFromDisplay(value, ratio);
       (id == kMinSlope ? g_settings.MinSlope : g_settings.MaxSlope) = ratio;
       return;
     }
     case kMinHeight:
-    case kMaxHeight:
-      (id == kMinHeight ? g_settings.MinHeight : g_settings.MaxHeight) = std::atof(typed.GetString());
+    case kMaxHeight: {
+      CNumEdit& edit = id == kMinHeight ? m_minHeight : m_maxHeight;
+      if (!edit.takeTyped()) return;
+      (id == kMinHeight ? g_settings.MinHeight : g_settings.MaxHeight) = edit.value();
+      keepHeightLimitsInOrder();
       return;
+    }
     default:
       return;
   }

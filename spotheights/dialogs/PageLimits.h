@@ -51,6 +51,8 @@ class CPageLimits : public CPropertyPage {
 
  private:
   void showSlopeLimits();
+  // The range each height limit's field takes: up to the other limit.
+  void keepHeightLimitsInOrder();
 
   CEdit m_minSlope;
   CEdit m_maxSlope;

@@ -8,6 +8,7 @@
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/StringCollections.h"
 #include "spotheights/dialogs/ControlStyles.h"
+#include "spotheights/dialogs/NumberField.h"
 #include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/SlopeModel.h"
 #include "spotheights/model/SlopePoint.h"
@@ -174,7 +175,8 @@ void CPageMainPointData::onZStatusCloseUp() {
 void CPageMainPointData::onCellCommitted(int row, int column, const std::string& text) {
   PointRow* record = table_.row(row);
   if (!record) return;
-  if (column == kColZ) record->z = std::atof(text.c_str());
+  // The table refuses a height no point can have when the cell's edit ends.
+  if (column == kColZ) readNumberInRange(text, -kLargestCoordinate, kLargestCoordinate, record->z);
   if (column != kColZStatus && column != kColXYStatus) return;
   bool& flag = column == kColZStatus ? record->zVariable : record->xyVariable;
   if (text == variableText_) flag = true;
@@ -252,7 +254,8 @@ BOOL CPageMainPointData::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CPageMainPointData::onExecuteInTable() {
   const std::string op = controlText(kOperator);
-  const double value = std::atof(controlText(kValue).c_str());
+  double value = 0.0;
+  if (!readNumberField(*GetDlgItem(kValue), -kLargestCoordinate, kLargestCoordinate, value)) return;
   const std::string zReference = controlText(kZValue);
   const std::string zChoice = controlText(kZStatus);
   const std::string xyChoice = controlText(kXYStatus);
@@ -293,8 +296,10 @@ void CPageMainPointData::onExecuteInTable() {
       }
       // The record takes the value of the six-decimal text: both agree.
       const std::string text = formatCellNumber(result);
+      double z = 0.0;
+      if (!readNumberText(*this, text, -kLargestCoordinate, kLargestCoordinate, z)) return;
       table_.SetItemText(r, kColZ, text.c_str());
-      record->z = std::atof(text.c_str());
+      record->z = z;
     }
     table_.SetItemText(r, kColXYStatus, xyChoice.c_str());
     if (zChoice == fixedText_ || zChoice == variableText_)

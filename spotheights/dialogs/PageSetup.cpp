@@ -6,6 +6,7 @@
 #include "spotheights/dialogs/PageAnnotation.h"
 #include "spotheights/dialogs/PageArrow.h"
 #include "spotheights/dialogs/PageLayer.h"
+#include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/SlopeApp.h"
 #include "spotheights/model/SlopeConnection.h"
 #include "spotheights/model/SlopeModel.h"
@@ -65,6 +66,7 @@ BOOL CPageSetup::OnInitDialog() {
   SetDlgItemText(kKeepTextPos, moduleText("SETUP_PAGE", "KeepTextPos", "Keep curent text position").c_str());
   factor_.SubclassDlgItem(kGlobalFactor, this);
   factor_.setup(g_settings.GblFactor, 2, true);
+  factor_.setRange("GblFactor");
   factor_.showValue();
   CheckDlgButton(kKeepTextPos, g_settings.KeepTextPos ? BST_CHECKED : BST_UNCHECKED);
   return TRUE;
@@ -85,7 +87,11 @@ void CPageSetup::onArrow() {
   dialog.DoModal();
 }
 
-void CPageSetup::onGlobalFactorKillFocus() { g_settings.GblFactor = factor_.value(); }
+void CPageSetup::onGlobalFactorKillFocus() {
+  // A factor of 0 or below mirrors or collapses every point block, a huge
+  // one overflows the texts it scales: only what the settings file takes.
+  if (factor_.takeTyped()) g_settings.GblFactor = factor_.value();
+}
 
 void CPageSetup::onKeepTextPos() { g_settings.KeepTextPos = IsDlgButtonChecked(kKeepTextPos) == BST_CHECKED; }
 
@@ -105,7 +111,7 @@ void CPageSetup::onUpdateDrawing() {
 
 void CPageSetup::onSaveIni() {
   const std::string file = askSettingsFile(false, "Save_INI_files");
-  if (!file.empty()) writeSettings(file.c_str());
+  if (!file.empty()) saveSettings(file.c_str());
 }
 
 void CPageSetup::onLoadIni() {

@@ -14,6 +14,7 @@
 #include "spotheights/dialogs/PageMainPointData.h"
 #include "spotheights/dialogs/PageSetup.h"
 #include "spotheights/dialogs/PaletteResources.h"
+#include "spotheights/dialogs/SettingsDialogSupport.h"
 #include "spotheights/model/DocData.h"
 #include "spotheights/model/Osnaps.h"
 #include "spotheights/model/SlopeApp.h"
@@ -291,7 +292,7 @@ void CPaletteDlg::onLoadSettings() {
 void CPaletteDlg::onSaveSettings() {
   const std::string filter = moduleText("MENU", "SaveSettings_INI_files", "INI files  (*.INI)|*.INI||");
   CFileDialog dialog(FALSE, "", nullptr, OFN_HIDEREADONLY, filter.c_str());
-  if (dialog.DoModal() == IDOK) writeSettings(dialog.GetPathName().GetString());
+  if (dialog.DoModal() == IDOK) saveSettings(dialog.GetPathName().GetString());
   buildAttributeLayerTable();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/Dialog.h"
+#include "spotheights/model/SlopeSettings.h"
 #include "spotheights/model/Texts.h"
 
 void addOkCancelHelp(CDialog& dialog, int x, int y) {
@@ -14,6 +15,10 @@ void addOkCancelHelp(CDialog& dialog, int x, int y) {
 void setCancelHelpTexts(CDialog& dialog) {
   dialog.SetDlgItemText(IDCANCEL, moduleText("DIALOG", "Cancel", "Cancel").c_str());
   dialog.SetDlgItemText(kSettingsHelpButton, moduleText("DIALOG", "Help", "Help").c_str());
+}
+
+void saveSettings(const char* file) {
+  if (!writeSettings(file)) showWarningBox(settingsNotSavedText(file));
 }
 
 std::string setupText(const char* key, const char* def) { return moduleText("SETUP_PAGE", key, def); }

@@ -17,6 +17,10 @@ void addOkCancelHelp(CDialog& dialog, int x, int y);
 // Cancel and Help get their texts; OK keeps its own.
 void setCancelHelpTexts(CDialog& dialog);
 
+// Writes the settings into a file (null: the user's file); a failed write
+// (a full disk, a folder of that name) is said so in a box.
+void saveSettings(const char* file);
+
 // A text of section SETUP_PAGE.
 std::string setupText(const char* key, const char* def);
 // A text of section OBSERVE_LIMITS, shared by the observe-limits page and the

@@ -320,8 +320,10 @@ int runPickPoints(CPageCreate* page) {
   g_settings.Connection = (state.options & kOptConnection) ? 1 : 0;
   g_lineJig = nullptr;
   g_previewJig = nullptr;
+  // A run that named the largest number leaves it as the next start: the
+  // next run is told it is taken instead of reading a number out of range.
   if (g_settings.IncreasePointNumber)
-    g_settings.StartingNumber = static_cast<std::uint32_t>(state.nextNumber);
+    g_settings.StartingNumber = std::min(static_cast<std::uint32_t>(state.nextNumber), kLargestStartNumber);
   restorePaletteAfterPicking();
   g_createPage = nullptr;
   g_lastConnection = nullptr;
@@ -447,6 +449,16 @@ bool pickNextPoint(PickRunState& state) {
                          under->m_points.end()) ||
            (!(state.options & kOptArc) && runsAlongConnection(state.currentPoint->position(), picked)))) {
         acutPrintf("\n%s", msg(kMsgAlreadyConnected).c_str());
+        continue;
+      }
+      // A new point past the largest number would be named with a number
+      // the next session cannot take up: only points already there may
+      // still be picked.
+      if (g_settings.IncreasePointNumber &&
+          state.nextNumber > static_cast<std::int32_t>(kLargestStartNumber)) {
+        acutPrintf("\n%s %u",
+                   moduleText("CREATE", "StartNumberTooLarge", "The starting number may be at most").c_str(),
+                   kLargestStartNumber);
         continue;
       }
       found = newPointAt(picked);

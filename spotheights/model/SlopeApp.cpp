@@ -178,7 +178,9 @@ void runPalette() {
   g_settings.linearPrecision = precision;
   readSessionSettings();
   if (g_mainDialog) g_mainDialog();
-  writeSettings(nullptr);
+  // The next session's start number and choices are in the file: a full
+  // disk is said so, as the session's own settings stay as they were.
+  if (!writeSettings(nullptr)) acutPrintf("\n%s\n", settingsNotSavedText(nullptr).c_str());
   if (g_currentDocData) g_settings.writeDictInt("STARTPOINTNUMBER", g_currentDocData->startPointNumber);
   attachReactors(nullptr);
   g_resources.SwitchBack();

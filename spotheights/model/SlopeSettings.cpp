@@ -1,6 +1,7 @@
 #include "spotheights/model/SlopeSettings.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -17,6 +18,9 @@
 #include "platform/cad/ed/Osnap.h"
 #include "platform/cad/ed/Output.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Error.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/WhiteSpace.h"
 #include "spotheights/model/IniFile.h"
 #include "spotheights/model/PathHelpers.h"
 #include "spotheights/model/Texts.h"
@@ -44,10 +48,14 @@ constexpr Bounds kSlopeTypes{0, 3};  // %, per mille, 1:n, ratio
 // coordinates it multiplies.
 constexpr Bounds kPositive{1e-6, 1e6};
 // Offsets, heights, angles and limits: any finite number a drawing holds.
-constexpr Bounds kFinite{-1e9, 1e9};
+constexpr Bounds kFinite{-kLargestCoordinate, kLargestCoordinate};
 // Point numbers stay far from the end of the 32-bit numbers that the drawing
 // keeps and the names print, however many points a run adds.
 constexpr Bounds kStartNumbers{0, kLargestStartNumber};
+constexpr Bounds kPages{0, 5};                // the palette's six pages
+constexpr Bounds kQuarterTurns{0, 2};         // line + 90, + 180, + 270
+constexpr Bounds kSwitch{0, 1};               // projection or 3D
+constexpr Bounds kAnyCount{0, 4294967295.0};  // 0 or any other value
 
 // One key of 3Dfall.INI: its section, type, field and default.
 struct SettingKey {
@@ -64,7 +72,7 @@ struct SettingKey {
 // from the descriptors between ARROW and DELETE).
 const SettingKey kKeys[] = {
     {"MAIN", "TxtOnTabs", Kind::Bool, &S::TxtOnTabs, 0, nullptr},
-    {"MAIN", "CurTab", Kind::Int, &S::CurTab, 0, nullptr},
+    {"MAIN", "CurTab", Kind::Int, &S::CurTab, 0, nullptr, &kPages},
     {"CREATE", "OpenInputDialog", Kind::Bool, &S::OpenInputDialog, 1, nullptr},
     {"CREATE", "DrawPointsInOneDirection", Kind::Bool, &S::DrawPointsInOneDirection, 0, nullptr},
     {"CREATE", "PerpendicularOnProjection", Kind::Bool, &S::PerpendicularOnProjection, 0, nullptr},
@@ -76,7 +84,7 @@ const SettingKey kKeys[] = {
     {"EDIT", "NewHeight", Kind::Double, &S::NewHeight, 5, nullptr, &kFinite},
     {"EDIT", "PtAnntScale", Kind::Double, &S::PtAnntScale, 1, nullptr, &kPositive},
     {"EDIT", "PtAnntAngle", Kind::Double, &S::PtAnntAngle, 0, nullptr, &kFinite},
-    {"EDIT", "Plus", Kind::UInt, &S::Plus, 0, nullptr},
+    {"EDIT", "Plus", Kind::UInt, &S::Plus, 0, nullptr, &kQuarterTurns},
     {"EDIT", "ChgAngle", Kind::Bool, &S::ChgAngle, 0, nullptr},
     {"EDIT", "ChgScale", Kind::Bool, &S::ChgScale, 0, nullptr},
     {"ANNOTATION", "SlopePrefix", Kind::Text, &S::SlopePrefix, 0, "l="},
@@ -89,8 +97,8 @@ const SettingKey kKeys[] = {
     {"ANNOTATION", "DistanceHeight", Kind::Double, &S::DistanceHeight, 1, nullptr, &kPositive},
     {"ANNOTATION", "DistanceDecimals", Kind::UInt, &S::DistanceDecimals, 3, nullptr, &kDecimals},
     {"ANNOTATION", "DistanceFont", Kind::Text, &S::DistanceFont, 0, "Standard"},
-    {"ANNOTATION", "DistanceType", Kind::UInt, &S::DistanceType, 1, nullptr},
-    {"ANNOTATION", "3D2D", Kind::UInt, &S::Objects3D2D, 0, nullptr},
+    {"ANNOTATION", "DistanceType", Kind::UInt, &S::DistanceType, 1, nullptr, &kSwitch},
+    {"ANNOTATION", "3D2D", Kind::UInt, &S::Objects3D2D, 0, nullptr, &kAnyCount},
     {"ANNOTATION", "HeightPrefix", Kind::Text, &S::HeightPrefix, 0, "h="},
     {"ANNOTATION", "HeightSuffix", Kind::Text, &S::HeightSuffix, 0, "m"},
     {"ANNOTATION", "HeightHeight", Kind::Double, &S::HeightHeight, 0.1, nullptr, &kPositive},
@@ -164,27 +172,33 @@ const LayerKey kLayersWritten[] = {
     {"2DPointSymbolLayer", &S::PointSymbolLayer2D},
 };
 
-// Whether a file value is a number and nothing else (blanks may follow).
-bool isNumber(const std::string& text) {
-  char* end = nullptr;
-  std::strtod(text.c_str(), &end);
-  if (end == text.c_str()) return false;
-  while (std::isspace(static_cast<unsigned char>(*end))) ++end;
-  return *end == '\0';
-}
-
-// A number read from the file: its default, with a message that shows the
-// value as the file has it, when it lies outside its bounds.
-template <class T>
-void checkBounds(const CIniFile& file, const SettingKey& k, T& value) {
-  if (!k.bounds) return;
-  const double v = static_cast<double>(value);
-  if (v >= k.bounds->low && v <= k.bounds->high) return;
-  reportOutOfRange(k.key, file.readText(k.section, k.key, ""), k.number);
-  value = static_cast<T>(k.number);
+// A number key's value as the file has it: its default when the key is
+// missing or empty; otherwise the whole value must be one number (a whole
+// one for the integer keys) within the key's bounds, or the default is used
+// with a message that shows the value as the file has it.
+double readNumberKey(const CIniFile& file, const SettingKey& k) {
+  std::string text = file.readText(k.section, k.key, "");
+  // Only the first 64 characters of a number count.
+  if (text.size() > 64) text.resize(64);
+  if (ov::trimBlanks(text).empty()) return k.number;
+  double value = 0.0;
+  const bool whole = readWholeNumber(text, value) && (k.kind == Kind::Double || value == std::floor(value));
+  if (whole && value >= k.bounds->low && value <= k.bounds->high) return value;
+  reportOutOfRange(k.key, text, k.number);
+  return k.number;
 }
 
 }  // namespace
+
+bool readWholeNumber(const std::string& text, double& value) {
+  const std::string t(ov::trimBlanks(text));
+  if (t.empty()) return false;
+  char* end = nullptr;
+  const double v = std::strtod(t.c_str(), &end);
+  if (end == t.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
 
 void reportOutOfRange(const char* key, const std::string& stored, double fallback) {
   const std::string text = moduleText("ERR", "SettingOutOfRange", "is out of range; the default is used:");
@@ -213,26 +227,17 @@ void readKey(const CIniFile& file, const SettingKey& k) {
           file.readBool(k.section, k.key, k.number != 0) ? 1 : 0;
       break;
     case Kind::Int:
-      g_settings.*std::get<std::int32_t S::*>(k.field) =
-          file.readInt(k.section, k.key, static_cast<std::int32_t>(k.number), 10);
-      break;
-    case Kind::UInt:
-      if (auto* field = std::get_if<std::uint32_t S::*>(&k.field)) {
-        g_settings.** field = file.readUInt(k.section, k.key, static_cast<std::uint32_t>(k.number), 10);
-        checkBounds(file, k, g_settings.**field);
-      } else
-        g_settings.*std::get<std::int32_t S::*>(k.field) =
-            file.readInt(k.section, k.key, static_cast<std::int32_t>(k.number), 10);
-      break;
-    case Kind::Double: {
-      // A value that is no number ("abc") is out of every range.
-      double& field = g_settings.*std::get<double S::*>(k.field);
-      field = file.readDouble(k.section, k.key, k.number);
-      const std::string text = file.readText(k.section, k.key, "");
-      if (!text.empty() && !isNumber(text)) field = std::numeric_limits<double>::quiet_NaN();
-      checkBounds(file, k, field);
+    case Kind::UInt: {
+      const double value = readNumberKey(file, k);
+      if (auto* field = std::get_if<std::uint32_t S::*>(&k.field))
+        g_settings.** field = static_cast<std::uint32_t>(value);
+      else
+        g_settings.*std::get<std::int32_t S::*>(k.field) = static_cast<std::int32_t>(value);
       break;
     }
+    case Kind::Double:
+      g_settings.*std::get<double S::*>(k.field) = readNumberKey(file, k);
+      break;
     case Kind::Text: {
       std::string& field = g_settings.*std::get<std::string S::*>(k.field);
       field = file.readText(k.section, k.key, k.text);
@@ -252,28 +257,38 @@ void readKey(const CIniFile& file, const SettingKey& k) {
   }
 }
 
-void writeKey(const CIniFile& file, const SettingKey& k) {
+// A minimum height above the maximum would mark every point: the minimum
+// goes back to its default, and the maximum too when that is still above it.
+void orderHeightLimits(const CIniFile& file) {
+  for (const char* key : {"MinHeight", "MaxHeight"}) {
+    if (g_settings.MinHeight <= g_settings.MaxHeight) return;
+    for (const SettingKey& k : kKeys)
+      if (std::string_view(k.key) == key) {
+        reportOutOfRange(k.key, file.readText(k.section, k.key, ""), k.number);
+        g_settings.*std::get<double S::*>(k.field) = k.number;
+      }
+  }
+}
+
+bool writeKey(const CIniFile& file, const SettingKey& k) {
   switch (k.kind) {
     case Kind::Bool:
-      file.writeBool(k.section, k.key, g_settings.*std::get<std::int32_t S::*>(k.field) != 0);
-      break;
+      return file.writeBool(k.section, k.key, g_settings.*std::get<std::int32_t S::*>(k.field) != 0);
     case Kind::Int:
-      file.writeInt(k.section, k.key, g_settings.*std::get<std::int32_t S::*>(k.field), 10);
-      break;
+      return file.writeInt(k.section, k.key, g_settings.*std::get<std::int32_t S::*>(k.field), 10);
     case Kind::UInt:
       if (auto* field = std::get_if<std::uint32_t S::*>(&k.field))
-        file.writeUInt(k.section, k.key, g_settings.**field, 10);
+        return file.writeUInt(k.section, k.key, g_settings.**field, 10);
       else
-        file.writeUInt(k.section, k.key,
-                       static_cast<std::uint32_t>(g_settings.*std::get<std::int32_t S::*>(k.field)), 10);
-      break;
+        return file.writeUInt(k.section, k.key,
+                              static_cast<std::uint32_t>(g_settings.*std::get<std::int32_t S::*>(k.field)),
+                              10);
     case Kind::Double:
-      file.writeDouble(k.section, k.key, g_settings.*std::get<double S::*>(k.field), 0);
-      break;
+      return file.writeDouble(k.section, k.key, g_settings.*std::get<double S::*>(k.field), 0);
     case Kind::Text:
-      file.writeText(k.section, k.key, (g_settings.*std::get<std::string S::*>(k.field)).c_str());
-      break;
+      return file.writeText(k.section, k.key, (g_settings.*std::get<std::string S::*>(k.field)).c_str());
   }
+  return false;
 }
 
 AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabase(); }
@@ -373,6 +388,7 @@ void readSettings(const char* file) {
   for (const char* section : kReadOrder)
     for (const SettingKey& k : kKeys)
       if (std::string_view(k.section) == section) readKey(ini, k);
+  orderHeightLimits(ini);
 
   std::string folder = path;
   std::string title = path;
@@ -384,18 +400,45 @@ void readSettings(const char* file) {
     g_settings.*layer.field = std::make_unique<cLayerDesc>(layer.key, title, folder, kModuleKey, true);
 }
 
-void writeSettings(const char* file) {
-  const std::string path = file ? std::string(file) : g_settings.iniFilePath();
-  const CIniFile ini(path.c_str());
+namespace {
+
+bool writeEveryKey(const CIniFile& ini) {
   for (const SettingKey& k : kKeys) {
     if (std::string_view(k.section) == "DELETE") {
       for (const LayerKey& layer : kLayersWritten) {
         const auto& desc = g_settings.*layer.field;
-        ini.writeText("LAYER", layer.key, desc ? desc->LayerKey().c_str() : "");
+        if (!ini.writeText("LAYER", layer.key, desc ? desc->LayerKey().c_str() : "")) return false;
       }
     }
-    writeKey(ini, k);
+    if (!writeKey(ini, k)) return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool writeSettings(const char* file) {
+  const std::string path = file ? std::string(file) : g_settings.iniFilePath();
+  const CIniFile ini(path.c_str());
+  const bool existed = GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  // The first failed write ends the writing, its cause kept as the last
+  // error; a file this writing began is not left half written.
+  if (writeEveryKey(ini)) return true;
+  const DWORD cause = GetLastError();
+  if (!existed) DeleteFile(path.c_str());
+  SetLastError(cause);
+  return false;
+}
+
+std::string settingsNotSavedText(const char* file) {
+  char cause[512] = "";
+  FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0, cause,
+                sizeof cause, nullptr);
+  std::string reason = cause;
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+  const std::string path = file ? std::string(file) : g_settings.iniPath;
+  return moduleText("ERR", "SettingsNotSaved", "Cannot write the settings file") + " " + path +
+         (reason.empty() ? std::string() : " (" + reason + ")") + ".";
 }
 
 namespace {

@@ -27,6 +27,11 @@ struct Offset2d {
 // without ever reaching the end of the 32-bit numbers the drawing keeps.
 inline constexpr std::uint32_t kLargestStartNumber = 999999999;
 
+// The largest coordinate, height or offset a field or the settings file
+// takes: far beyond any site, and far from where the drawing's numbers lose
+// their decimals or overflow in the texts and arrows made from them.
+inline constexpr double kLargestCoordinate = 1e9;
+
 // The name the module goes by for the host's per-user files: its INI file
 // and the folders of its layer descriptors.
 inline constexpr const char* kModuleKey = "OVAX_3Dfall";
@@ -140,7 +145,15 @@ extern CSlopeSettings g_settings;
 // and the nine layer descriptors anew.
 void readSettings(const char* file);
 // Every key of g_settings into the settings file (null: the user's file).
-void writeSettings(const char* file);
+// False, with the cause left as the last error, when a write failed (a full
+// disk, a folder of that name): a file that was there keeps what it held
+// before the failed write, one the writing began is removed again.
+bool writeSettings(const char* file);
+// What to tell the user right after writeSettings failed: the file and the cause.
+std::string settingsNotSavedText(const char* file);
+// The whole text as one finite number (blanks around it allowed): how a
+// number is read from the settings file and from a dialog's field.
+bool readWholeNumber(const std::string& text, double& value);
 // Whether a number lies in the range its key of 3Dfall.INI is read into
 // (a key without a range takes any number); low and high receive the range.
 bool settingInRange(const char* key, double value, double& low, double& high);

@@ -153,13 +153,16 @@ TEST_F(NamesAndValuesHostTest, AStartNumberPastTheLargestIsRefused) {
   ASSERT_EQ(typed.status, 0) << typed.output;
   EXPECT_TRUE(namesAt(home_ / "refused.dxf").empty());
 
-  writeBytes(home_ / "home/user/3Dfall.INI", "[CREATE]\nStartingNumber=99999999999\n");
-  const ProgramRun read = ovhost(pickRun("0,0,10\n10,0,9\n\n"), home_ / "new.dxf", home_ / "read.dxf");
-  ASSERT_EQ(read.status, 0) << read.output;
-  EXPECT_NE(read.output.find("StartingNumber=99999999999 is out of range; the default is used: 100"),
-            std::string::npos)
-      << read.output;
-  EXPECT_EQ(namesAt(home_ / "read.dxf").size(), 2u);
+  // Read from the settings file: past the largest, no number, no whole number.
+  for (const std::string stored : {"99999999999", "abc", "1e308", "12.5"}) {
+    writeBytes(home_ / "home/user/3Dfall.INI", "[CREATE]\nStartingNumber=" + stored + "\n");
+    const ProgramRun read = ovhost(pickRun("0,0,10\n10,0,9\n\n"), home_ / "new.dxf", home_ / "read.dxf");
+    ASSERT_EQ(read.status, 0) << read.output;
+    EXPECT_NE(read.output.find("StartingNumber=" + stored + " is out of range; the default is used: 100"),
+              std::string::npos)
+        << read.output;
+    EXPECT_EQ(namesAt(home_ / "read.dxf").size(), 2u) << stored;
+  }
 }
 
 // The start number a drawing keeps is read into the same range as the

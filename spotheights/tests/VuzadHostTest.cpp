@@ -392,11 +392,33 @@ TEST_F(VuzadHostTest, SettingsOutOfRangeFallBackToTheirDefaultsWithAMessage) {
     const char* setting;
     const char* fallback;
   } cases[] = {
-      {"ANNOTATION", "HeightDecimals=999999", "4"}, {"ANNOTATION", "SlopeDecimals=5", "2"},
-      {"ANNOTATION", "DistanceDecimals=-1", "3"},   {"ANNOTATION", "GblFactor=0", "1"},
-      {"ANNOTATION", "GblFactor=-2", "1"},          {"ANNOTATION", "SlopeHeight=0", "0.2"},
-      {"ANNOTATION", "DistanceHeight=-1", "1"},     {"ANNOTATION", "HeightHeight=0", "0.1"},
-      {"ANNOTATION", "NameHeight=0", "0.1"},        {"ARROW", "ArrowType=7", "0"},
+      {"ANNOTATION", "HeightDecimals=999999", "4"},
+      {"ANNOTATION", "SlopeDecimals=5", "2"},
+      {"ANNOTATION", "DistanceDecimals=-1", "3"},
+      {"ANNOTATION", "GblFactor=0", "1"},
+      {"ANNOTATION", "GblFactor=-2", "1"},
+      {"ANNOTATION", "SlopeHeight=0", "0.2"},
+      {"ANNOTATION", "DistanceHeight=-1", "1"},
+      {"ANNOTATION", "HeightHeight=0", "0.1"},
+      {"ANNOTATION", "NameHeight=0", "0.1"},
+      {"ARROW", "ArrowType=7", "0"},
+      // Every number key: no number, no whole number where one is meant, a
+      // rest after the number, or no finite number is out of range too.
+      {"ANNOTATION", "DistanceDecimals=abc", "3"},
+      {"ANNOTATION", "SlopeDecimals=abc", "2"},
+      {"ANNOTATION", "HeightDecimals=x", "4"},
+      {"ANNOTATION", "HeightDecimals=2.5", "4"},
+      {"ANNOTATION", "DistanceType=-1", "1"},
+      {"ANNOTATION", "3D2D=yes", "0"},
+      {"ANNOTATION", "GblFactor=1e308", "1"},
+      {"ANNOTATION", "GblFactor=nan", "1"},
+      {"ANNOTATION", "NameHeight=5abc", "0.1"},
+      {"MAIN", "CurTab=9", "0"},
+      {"EDIT", "Plus=abc", "0"},
+      {"EDIT", "NewHeight=inf", "5"},
+      {"LIMITS", "MinHeight=600", "0"},
+      {"ARROW", "ArrowScale=-5", "1"},
+      {"ARROW", "ArrowType=1.5", "0"},
   };
   for (const auto& c : cases) {
     const std::string setting = c.setting;

@@ -180,7 +180,7 @@ TEST_F(MainPointDataTest, DivisionByZeroStopsAtTheFirstVariableRow) {
   openPage();
   markAll();
   choose(CPageMainPointData::kOperator, "/");
-  page_.SetDlgItemText(CPageMainPointData::kValue, "x");  // no number reads as 0
+  page_.SetDlgItemText(CPageMainPointData::kValue, "0");
   choose(CPageMainPointData::kXYStatus, "variable");
   driver_->box(kIdOk);
   page_.onExecuteInTable();

@@ -91,17 +91,21 @@ TEST_F(PageLimitsTest, LimitsAreTakenWhenTheirFieldIsLeft) {
     int field;
     const char* typed;
     double minSlope, maxSlope, maxHeight;  // afterwards
+    const char* refusal;                   // the host's message, or null when the value is taken
   } cases[] = {
-      {0, CPageLimits::kMaxSlope, "12.5", 0.0, 0.125, 500.0},
-      {2, CPageLimits::kMinSlope, "100", 0.01, 45.0, 500.0},
-      // An empty 1:n text is the ratio 0, never an infinite one.
-      {2, CPageLimits::kMaxSlope, "", 0.0, 0.0, 500.0},
-      {2, CPageLimits::kMaxSlope, "0", 0.0, 0.0, 500.0},
-      // A text that is no number changes nothing.
-      {0, CPageLimits::kMaxSlope, "NAN", 0.0, 45.0, 500.0},
-      {0, CPageLimits::kMaxSlope, "3x", 0.0, 45.0, 500.0},
-      {0, CPageLimits::kMaxHeight, "620.5m", 0.0, 45.0, 620.5},
-      {0, CPageLimits::kMaxHeight, "high", 0.0, 45.0, 0.0},
+      {0, CPageLimits::kMaxSlope, "12.5", 0.0, 0.125, 500.0, nullptr},
+      {2, CPageLimits::kMinSlope, "100", 0.01, 45.0, 500.0, nullptr},
+      {2, CPageLimits::kMaxSlope, "0", 0.0, 0.0, 500.0, nullptr},
+      // A text that is no whole number is refused and changes nothing: an
+      // empty 1:n text never becomes a ratio at all.
+      {2, CPageLimits::kMaxSlope, "", 0.0, 45.0, 500.0, "between -1000000000 and 1000000000."},
+      {0, CPageLimits::kMaxSlope, "NAN", 0.0, 45.0, 500.0, "between -1000000000 and 1000000000."},
+      {0, CPageLimits::kMaxSlope, "3x", 0.0, 45.0, 500.0, "between -1000000000 and 1000000000."},
+      {0, CPageLimits::kMaxHeight, "620.5m", 0.0, 45.0, 500.0, "between 0 and 1000000000."},
+      {0, CPageLimits::kMaxHeight, "high", 0.0, 45.0, 500.0, "between 0 and 1000000000."},
+      // The maximum height stays at or above the minimum.
+      {0, CPageLimits::kMaxHeight, "-1", 0.0, 45.0, 500.0, "between 0 and 1000000000."},
+      {0, CPageLimits::kMaxHeight, "0", 0.0, 45.0, 0.0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
@@ -110,13 +114,20 @@ TEST_F(PageLimitsTest, LimitsAreTakenWhenTheirFieldIsLeft) {
     g_settings.MaxSlope = 45.0;
     g_settings.MaxHeight = 500.0;
     open();
+    if (c.refusal) driver_->box(ov::kIdOk);
     enter(c.field, c.typed);
     enter(CPageLimits::kMinHeight, "0");  // the focus leaves the field
     EXPECT_DOUBLE_EQ(g_settings.MinSlope, c.minSlope);
     EXPECT_DOUBLE_EQ(g_settings.MaxSlope, c.maxSlope);
     EXPECT_DOUBLE_EQ(g_settings.MaxHeight, c.maxHeight);
     EXPECT_TRUE(std::isfinite(g_settings.MaxSlope));
+    EXPECT_EQ(ov::transcript().contains(ov::TranscriptKind::MessageBox, "Please enter a number"),
+              c.refusal != nullptr);
+    if (c.refusal) {
+      EXPECT_TRUE(ov::transcript().contains(ov::TranscriptKind::MessageBox, c.refusal));
+    }
     ov::destroyAllWindows();
+    ov::transcript().clear();
   }
 }
 
