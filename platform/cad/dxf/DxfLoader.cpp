@@ -948,6 +948,40 @@ void DxfLoader::ensureLayouts() {
     if (!model) paperLayout = id;
     remark(0, "layout of " + space->ovName() + " missing; made");
   }
+  // Every other layout belongs to the layout dictionary and has a paper
+  // space block of its own that names it back. One that lost its block (a
+  // file cut inside the layout) gets a new one: without it the saved layout
+  // would name no block, which other readers refuse.
+  for (const AcDbDictionary::Entry& entry : dict->ovEntries()) {
+    auto* layout = objectAt<AcDbLayout>(entry.id);
+    if (!layout) continue;
+    if (layout->ownerId() != layouts) {
+      layout->setOwnerId(layouts);
+      note(0, "layout " + entry.key + " had another owner; the layout dictionary owns it");
+    }
+    std::string name;
+    if (layout->getLayoutName(name) != Acad::eOk || name.empty()) {
+      layout->setLayoutName(entry.key.c_str());
+      note(0, "layout " + entry.key + " had no name; it takes its entry's");
+    }
+    const AcDbObjectId blockId = layout->getBlockTableRecordId();
+    const auto* block = objectAt<AcDbBlockTableRecord>(blockId);
+    if (block && block->getLayoutId() == entry.id) continue;
+    if (block && block->getLayoutId().isNull() && blockId != modelSpace_) {
+      // The block lost its back reference only.
+      objectAt<AcDbBlockTableRecord>(blockId)->setLayoutId(entry.id);
+      note(0, "block of layout " + entry.key + " did not name it; it does now");
+      continue;
+    }
+    std::string blockName = "*Paper_Space0";
+    for (int n = 1; !findRecord(db_.blockTableId(), blockName).isNull(); ++n)
+      blockName = "*Paper_Space" + std::to_string(n);
+    const AcDbObjectId made = addRecord(db_.blockTableId(), new AcDbBlockTableRecord(), blockName);
+    if (made.isNull()) continue;
+    objectAt<AcDbBlockTableRecord>(made)->setLayoutId(entry.id);
+    layout->setBlockTableRecordId(made);
+    note(0, "layout " + entry.key + " has no block of its own; " + blockName + " made");
+  }
   // The paper space in use is the one named *Paper_Space; the header's
   // TILEMODE stays as the file says.
   if (!paperLayout.isNull()) {
