@@ -924,6 +924,11 @@ void DxfLoader::ensureLayouts() {
     auto* space = objectAt<AcDbBlockTableRecord>(spaceId);
     if (!space) continue;
     auto* layout = objectAt<AcDbLayout>(space->getLayoutId());
+    if (layout && dict->has(space->getLayoutId()) && layout->getBlockTableRecordId().isNull()) {
+      // The space names a layout that lost its block (cut inside): linked again.
+      layout->setBlockTableRecordId(spaceId);
+      note(0, "layout of " + space->ovName() + " named no block; it names its space again");
+    }
     if (layout && layout->getBlockTableRecordId() == spaceId && dict->has(space->getLayoutId())) {
       if (spaceId == paperSpace_) paperLayout = space->getLayoutId();
       continue;
@@ -971,6 +976,22 @@ void DxfLoader::ensureLayouts() {
       // The block lost its back reference only.
       objectAt<AcDbBlockTableRecord>(blockId)->setLayoutId(entry.id);
       note(0, "block of layout " + entry.key + " did not name it; it does now");
+      continue;
+    }
+    // The block that still names the layout takes it back; only a layout no
+    // block names gets a new one.
+    AcDbObjectId naming;
+    if (auto* blocks = objectAt<AcDbSymbolTable>(db_.blockTableId()))
+      for (AcDbObjectId candidate : blocks->ovRecords())
+        if (auto* record = objectAt<AcDbBlockTableRecord>(candidate);
+            record && candidate != modelSpace_ && record->getLayoutId() == entry.id) {
+          naming = candidate;
+          break;
+        }
+    if (!naming.isNull() && (!block || block->getLayoutId() != entry.id)) {
+      layout->setBlockTableRecordId(naming);
+      note(0,
+           "layout " + entry.key + " named no block of its own; the block that names it is its block again");
       continue;
     }
     std::string blockName = "*Paper_Space0";

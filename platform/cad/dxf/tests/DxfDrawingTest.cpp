@@ -538,6 +538,15 @@ TEST(DxfDrawing, ALayoutCutInsideGetsABlockOfItsOwn) {
     }
     dict->close();
     EXPECT_GE(count, 2);
+    // The block that named the layout took it back: none was made, none lost.
+    const auto records = [](const std::string& file) {
+      std::size_t n = 0;
+      for (std::size_t at = file.find("\nBLOCK_RECORD\n"); at != std::string::npos;
+           at = file.find("\nBLOCK_RECORD\n", at + 1))
+        ++n;
+      return n;
+    };
+    EXPECT_EQ(records(saved), records(text));
     const std::string path = std::string(ov::test::binaryFolder()) + "/dxf_layout_cut_test.dxf";
     ov::test::writeBytes(path, saved);
     EXPECT_LE(ov::test::ezdxfAuditErrors(path), 0);
