@@ -10,15 +10,20 @@ std::string& caption() {
   return text;
 }
 
+// A typed box shows its own caption for itself only: the module's caption
+// stays for the plain boxes that follow (a question after an error box is
+// no error).
+int showBox(const std::string& title, const std::string& text, UINT flags) {
+  return MessageBox(GetMainWindow(), text.c_str(), title.c_str(), flags | MB_TASKMODAL);
+}
+
 }  // namespace
 
 void setMsgBoxTitle(const std::string& text) { caption() = text; }
 
 const std::string& msgBoxTitle() { return caption(); }
 
-int msgBox(const std::string& text, UINT flags) {
-  return MessageBox(GetMainWindow(), text.c_str(), caption().c_str(), flags | MB_TASKMODAL);
-}
+int msgBox(const std::string& text, UINT flags) { return showBox(caption(), text, flags); }
 
 int msgBoxTitled(const std::string& title, const std::string& text, UINT flags) {
   setMsgBoxTitle(title);
@@ -26,17 +31,17 @@ int msgBoxTitled(const std::string& title, const std::string& text, UINT flags) 
 }
 
 int msgBoxInfo(const std::string& text) {
-  return msgBoxTitled(msgTexts().Text(msgkey::TiMsgBoxInfo), text, MB_ICONINFORMATION);
+  return showBox(msgTexts().Text(msgkey::TiMsgBoxInfo), text, MB_ICONINFORMATION);
 }
 
 int msgBoxWarning(const std::string& text) {
-  return msgBoxTitled(msgTexts().Text(msgkey::TiMsgBoxWarn), text, MB_ICONWARNING);
+  return showBox(msgTexts().Text(msgkey::TiMsgBoxWarn), text, MB_ICONWARNING);
 }
 
 int msgBoxError(const std::string& text) {
-  return msgBoxTitled(msgTexts().Text(msgkey::TiMsgBoxError), text, MB_ICONERROR);
+  return showBox(msgTexts().Text(msgkey::TiMsgBoxError), text, MB_ICONERROR);
 }
 
 int msgBoxQuestion(const std::string& text, UINT buttons) {
-  return msgBoxTitled(msgTexts().Text(msgkey::TiMsgBoxQuestion), text, MB_ICONQUESTION | buttons);
+  return showBox(msgTexts().Text(msgkey::TiMsgBoxQuestion), text, MB_ICONQUESTION | buttons);
 }

@@ -16,6 +16,8 @@ int msgBox(const std::string& text, UINT flags);
 // Sets the caption, then msgBox.
 int msgBoxTitled(const std::string& caption, const std::string& text, UINT flags);
 
+// The typed boxes show their caption for that box only; the module-wide
+// caption stays as it was.
 // Caption TiMsgBoxInfo, information icon.
 int msgBoxInfo(const std::string& text);
 // Caption TiMsgBoxWarn, warning icon.

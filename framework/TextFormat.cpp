@@ -1,5 +1,6 @@
 #include "framework/TextFormat.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -47,9 +48,10 @@ bool scanInt(std::string_view text, std::int32_t& out) {
   bool negative = false;
   std::uint64_t magnitude = 0;
   if (!takeSign(text, negative) || !takeDigits(text, magnitude)) return false;
-  // Out-of-range numbers keep their low 32 bits, as the runtime's scanner does.
-  const std::uint32_t low = static_cast<std::uint32_t>(magnitude);
-  out = static_cast<std::int32_t>(negative ? 0u - low : low);
+  // A number beyond the range reads as the nearer end of it, never wrapped
+  // into range, so that a caller's range check refuses it.
+  const auto value = static_cast<std::int64_t>(std::min<std::uint64_t>(magnitude, std::uint64_t{1} << 32));
+  out = static_cast<std::int32_t>(std::clamp<std::int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX));
   return true;
 }
 
@@ -57,6 +59,10 @@ bool scanUInt(std::string_view text, std::uint32_t& out) {
   bool negative = false;
   std::uint64_t magnitude = 0;
   if (!takeSign(text, negative) || !takeDigits(text, magnitude)) return false;
+  if (magnitude > UINT32_MAX) {
+    out = UINT32_MAX;  // beyond the range: its end, never wrapped into it
+    return true;
+  }
   const std::uint32_t low = static_cast<std::uint32_t>(magnitude);
   out = negative ? 0u - low : low;
   return true;

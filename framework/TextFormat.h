@@ -14,6 +14,8 @@ namespace ov::fw {
 // does not belong to the number. False, with out untouched, when no number
 // starts the text. "%u" takes a negative number modulo 2^32 as scanf does.
 // A real that is not finite ("nan", "inf", "1e999") is no number here.
+// A number beyond the 32-bit range reads as the nearer end of the range
+// (INT32_MIN or INT32_MAX; UINT32_MAX), never wrapped into it.
 bool scanInt(std::string_view text, std::int32_t& out);
 bool scanUInt(std::string_view text, std::uint32_t& out);
 bool scanDouble(std::string_view text, double& out);

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "framework/HelpFile.h"
+#include "framework/KeptPosition.h"
 #include "framework/ModuleRes.h"
 #include "framework/MsgBoxOwner.h"
 #include "framework/NumberText.h"
@@ -150,7 +151,8 @@ BOOL DlgTileCraft::OnInitDialog() {
   }
   CRect window;
   GetWindowRect(&window);
-  MoveWindow(context_.Settings.dlgPosX, context_.Settings.dlgPosY, window.Width(), window.Height());
+  if (ov::fw::isOnDesktop(context_.Settings.dlgPosX, context_.Settings.dlgPosY))
+    MoveWindow(context_.Settings.dlgPosX, context_.Settings.dlgPosY, window.Width(), window.Height());
   return TRUE;
 }
 

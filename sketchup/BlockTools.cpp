@@ -105,10 +105,12 @@ Acad::ErrorStatus modelSpaceHasEntities(AcDbDatabase& db, bool& has) {
   return Acad::eOk;
 }
 
-double unitFactor(int fromUnits, int toUnits) {
+std::optional<double> unitConversion(int fromUnits, int toUnits) {
   double factor = 1.0;
-  if (acutCvUnit(1.0, unitName(fromUnits), unitName(toUnits), &factor) != RTNORM) return 1.0;
+  if (acutCvUnit(1.0, unitName(fromUnits), unitName(toUnits), &factor) != RTNORM) return std::nullopt;
   return factor;
 }
+
+double unitFactor(int fromUnits, int toUnits) { return unitConversion(fromUnits, toUnits).value_or(1.0); }
 
 }  // namespace skl

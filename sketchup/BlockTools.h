@@ -2,6 +2,7 @@
 // the import share: scaling about the origin, the named blocks, free names.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ std::vector<std::string> listNamedBlocks(AcDbDatabase& db);
 std::string uniqueBlockName(AcDbDatabase& db, const std::string& name);
 // eOk and whether model space holds an entity.
 Acad::ErrorStatus modelSpaceHasEntities(AcDbDatabase& db, bool& has);
-// The host's conversion factor between two drawing-units codes; 1.0 when
-// the host refuses the pair of names.
+// The host's conversion factor between two drawing-units codes; nullopt
+// when the host refuses the pair of names.
+std::optional<double> unitConversion(int fromUnits, int toUnits);
+// The same, 1.0 when the host refuses the pair.
 double unitFactor(int fromUnits, int toUnits);
 // The block table records in table order (model space, paper spaces, blocks).
 std::vector<AcDbObjectId> blockRecordIds(AcDbDatabase& db);

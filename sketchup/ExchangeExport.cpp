@@ -1,6 +1,7 @@
 #include "sketchup/ExchangeExport.h"
 
 #include <memory>
+#include <optional>
 
 #include "framework/TextFormat.h"
 #include "platform/cad/db/BlockReference.h"
@@ -111,7 +112,14 @@ int writeExchangeDrawing(ExchangeSession& session, AcDbDatabase& db) {
     flags = kPrefDwgUnits | kPrefPreserveOrigin;
   }
   const int target = sketchUpUnitToHostUnits(session.prefs.importDwgUnits);
-  if (out->insunits() != target) scaleDatabase(*out, unitFactor(out->insunits(), target));
+  // Scaled, the numbers are in the target unit, and the drawing says so. A
+  // unit the host cannot convert leaves the numbers and their unit as they are.
+  if (out->insunits() != target) {
+    if (const std::optional<double> factor = unitConversion(out->insunits(), target)) {
+      scaleDatabase(*out, *factor);
+      out->setInsunits(target);
+    }
+  }
 
   // SketchUp must keep the drawing's origin, or the model comes back moved.
   SketchUpImportPrefs written = session.prefs;

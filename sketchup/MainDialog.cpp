@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "framework/HelpFile.h"
+#include "framework/KeptPosition.h"
 #include "framework/ModuleRes.h"
 #include "framework/MsgBox.h"
 #include "framework/PathHelpers.h"
@@ -24,7 +25,6 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Path.h"
 #include "platform/win/Registry.h"
-#include "platform/win/SystemInfo.h"
 #include "sketchup/BlockTools.h"
 #include "sketchup/DialogButtons.h"
 #include "sketchup/ExchangeExport.h"
@@ -193,7 +193,7 @@ BOOL CMainDialog::OnInitDialog() {
   updateExchangeControls();
 
   const int x = context_.xPos, y = context_.yPos;
-  if (x >= 1 && x < GetSystemMetrics(SM_CXSCREEN) - 10 && y >= 1 && y < GetSystemMetrics(SM_CYSCREEN) - 10)
+  if (x >= 1 && y >= 1 && ov::fw::isOnDesktop(x, y))
     SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   return TRUE;
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "framework/MsgBox.h"
 #include "framework/TextFormat.h"
@@ -169,6 +171,34 @@ std::vector<AcDbObjectId> referencesOf(AcDbObjectId blockId) {
   return {ids.begin(), ids.end()};
 }
 
+// Every block reference of a drawing by the block it names, found in one
+// walk over the block records: asking each block of a return of thousands
+// for its own references would walk the whole drawing once per block.
+using ReferenceMap = std::map<AcDbObjectId, std::vector<AcDbObjectId>>;
+
+ReferenceMap referencesByBlock(AcDbDatabase& db) {
+  ReferenceMap out;
+  for (AcDbObjectId recordId : blockRecordIds(db)) {
+    for (AcDbObjectId id : entityIdsOf(recordId)) {
+      AcDbBlockReference* reference = nullptr;
+      if (acdbOpenObject(reference, id, AcDb::kForRead) != Acad::eOk) continue;  // no reference
+      out[reference->blockTableRecord()].push_back(id);
+      reference->close();
+    }
+  }
+  return out;
+}
+
+// restoreBlockExtras with the imported block's references known.
+Acad::ErrorStatus restoreExtras(AcDbObjectId existingId, AcDbObjectId importedId,
+                                const std::vector<AcDbObjectId>& importedReferences);
+
+const std::vector<AcDbObjectId>& referencesIn(const ReferenceMap& references, AcDbObjectId blockId) {
+  static const std::vector<AcDbObjectId> kNone;
+  const auto it = references.find(blockId);
+  return it == references.end() ? kNone : it->second;
+}
+
 // The classes whose entities are plain geometry (exactly these, not derived ones).
 bool isPlainGeometry(const AcDbEntity& entity) {
   static const char* const kClasses[] = {
@@ -244,14 +274,15 @@ int importFromSketchUp(ExchangeSession& session, AcDbDatabase& db) {
 
   scaleDatabase(*side, unitFactor(session.returnedUnits, db.insunits()));
 
-  const std::vector<std::string> current = listNamedBlocks(db);
-  std::vector<std::string> returned = listNamedBlocks(*side);
-  const auto used = [&](const std::string& name) {
-    return std::find(current.begin(), current.end(), name) != current.end() ||
-           std::find(returned.begin(), returned.end(), name) != returned.end();
-  };
-  for (std::string& name : returned) {
-    if (std::find(current.begin(), current.end(), name) == current.end()) continue;
+  // Names looked up by hash: a return of tens of thousands of blocks checks
+  // each name once, not against every other name.
+  const std::vector<std::string> currentList = listNamedBlocks(db);
+  const std::unordered_set<std::string> current(currentList.begin(), currentList.end());
+  const std::vector<std::string> returnedList = listNamedBlocks(*side);
+  std::unordered_set<std::string> returned(returnedList.begin(), returnedList.end());
+  const auto used = [&](const std::string& name) { return current.count(name) || returned.count(name); };
+  for (const std::string& name : returnedList) {
+    if (!current.count(name)) continue;
     std::string renamed;
     for (int i = 1;; ++i) {
       renamed = ov::fw::formatText("%s$%d", name.c_str(), i);
@@ -259,7 +290,8 @@ int importFromSketchUp(ExchangeSession& session, AcDbDatabase& db) {
     }
     renameBlock(blockIdOf(*side, name), renamed);
     session.renames.push_back({AcDbObjectId(), AcDbObjectId(), name, renamed});
-    name = renamed;
+    returned.erase(name);
+    returned.insert(renamed);
   }
   session.insertedBlockName = kImportedBlock;
   for (int i = 1; used(session.insertedBlockName); ++i)
@@ -267,10 +299,12 @@ int importFromSketchUp(ExchangeSession& session, AcDbDatabase& db) {
 
   AcDbObjectId inserted;
   if (db.insert(inserted, session.insertedBlockName.c_str(), side.get(), true) != Acad::eOk) return kRtError;
+  // Restoring copies no references, so one map serves every block.
+  const ReferenceMap references = session.renames.empty() ? ReferenceMap() : referencesByBlock(db);
   for (BlockRename& rename : session.renames) {
     rename.existingId = blockIdOf(db, rename.clashingName);
     rename.importedId = blockIdOf(db, rename.newName);
-    restoreBlockExtras(rename.existingId, rename.importedId);
+    restoreExtras(rename.existingId, rename.importedId, referencesIn(references, rename.importedId));
   }
   return 0;
 }
@@ -289,6 +323,13 @@ Acad::ErrorStatus copyAttributeDefinitions(AcDbObjectId sourceId, AcDbObjectId t
 }
 
 Acad::ErrorStatus restoreBlockExtras(AcDbObjectId existingId, AcDbObjectId importedId) {
+  return restoreExtras(existingId, importedId, referencesOf(importedId));
+}
+
+namespace {
+
+Acad::ErrorStatus restoreExtras(AcDbObjectId existingId, AcDbObjectId importedId,
+                                const std::vector<AcDbObjectId>& importedReferences) {
   AcDbObjectIdArray copies;
   std::vector<AcDbObjectId> attributes;
   for (AcDbObjectId id : entityIdsOf(existingId)) {
@@ -306,7 +347,7 @@ Acad::ErrorStatus restoreBlockExtras(AcDbObjectId existingId, AcDbObjectId impor
     if (es != Acad::eOk) return es;
   }
   if (attributes.empty()) return Acad::eOk;
-  for (AcDbObjectId referenceId : referencesOf(importedId)) {
+  for (AcDbObjectId referenceId : importedReferences) {
     AcDbBlockReference* reference = nullptr;
     Acad::ErrorStatus es = acdbOpenObject(reference, referenceId, AcDb::kForWrite);
     if (es != Acad::eOk) return es;
@@ -330,6 +371,8 @@ Acad::ErrorStatus restoreBlockExtras(AcDbObjectId existingId, AcDbObjectId impor
   return Acad::eOk;
 }
 
+}  // namespace
+
 Acad::ErrorStatus replaceEntities(AcDbObjectId targetId, const std::vector<AcDbObjectId>& ids,
                                   AcDbObjectId importedId) {
   for (AcDbObjectId id : ids) {
@@ -350,8 +393,13 @@ Acad::ErrorStatus replaceBlockDefinition(AcDbObjectId definitionId, AcDbObjectId
 }
 
 Acad::ErrorStatus redirectBlockReferences(const std::vector<BlockRename>& renames) {
+  AcDbDatabase* db = nullptr;
+  for (const BlockRename& rename : renames)
+    if (!db) db = rename.existingId.database();
+  if (!db) return Acad::eOk;
+  const ReferenceMap references = referencesByBlock(*db);
   for (const BlockRename& rename : renames) {
-    for (AcDbObjectId referenceId : referencesOf(rename.existingId)) {
+    for (AcDbObjectId referenceId : referencesIn(references, rename.existingId)) {
       AcDbBlockReference* reference = nullptr;
       const Acad::ErrorStatus es = acdbOpenObject(reference, referenceId, AcDb::kForWrite);
       if (es != Acad::eOk) return es;
@@ -365,8 +413,10 @@ Acad::ErrorStatus redirectBlockReferences(const std::vector<BlockRename>& rename
 Acad::ErrorStatus applyBlockRenames(const std::vector<BlockRename>& renames) {
   Acad::ErrorStatus es = redirectBlockReferences(renames);
   if (es != Acad::eOk) return es;
+  // Every reference of the old blocks names its new one now: the old
+  // definitions go without a search for references.
   for (const BlockRename& rename : renames) {
-    es = eraseBlockDefinition(rename.existingId, true);
+    es = eraseBlockDefinition(rename.existingId, false);
     if (es != Acad::eOk) return es;
     es = renameBlock(rename.importedId, rename.clashingName);
     if (es != Acad::eOk) return es;

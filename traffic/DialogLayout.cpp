@@ -1,5 +1,6 @@
 #include "traffic/DialogLayout.h"
 
+#include "framework/KeptPosition.h"
 #include "framework/ModuleRes.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/GdiObjects.h"
@@ -31,6 +32,10 @@ void dialogPosition(CDialog& dialog, int& x, int& y) {
   dialog.GetWindowRect(&window);
   x = window.left;
   y = window.top;
+}
+
+void moveToKeptPosition(CDialog& dialog, int x, int y) {
+  if (ov::fw::isOnDesktop(x, y)) dialog.SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE);
 }
 
 void loadButtonStrip(CImageList& pictures, UINT strip) {

@@ -38,6 +38,10 @@ void layoutButtonRow(CDialog& dialog, int referenceId, bool expanded,
                      std::span<const int> buttons = kCommandButtonRow);
 // The dialog's top-left corner on the screen.
 void dialogPosition(CDialog& dialog, int& x, int& y);
+// Moves the dialog, its size kept, to the position kept from an earlier run
+// (to the top of the window order); one off the desktop leaves it where it
+// opened.
+void moveToKeptPosition(CDialog& dialog, int x, int y);
 
 // Icon 7003 of the module as the dialog's large icon.
 void setDialogIcon(CDialog& dialog);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "apps/ovhost/CommandLinePrinter.h"
+#include "platform/base/HomeDir.h"
 #include "platform/base/LargePages.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Services.h"
@@ -62,9 +63,10 @@ const char* const kUsage =
     "Exit status: 0 when the whole script ran and the drawing was saved; 1 when the\n"
     "script failed (it ran out of answers, named a command or module that does not\n"
     "exist, hit a LISP error or a failing command; the drawing is then not saved),\n"
-    "or the drawing could not be read or written; 2 for bad arguments or an\n"
-    "unreadable script; 3 when all went well but the drawing was damaged and had to\n"
-    "be repaired while reading it (the repairs are listed on stderr).\n";
+    "or the drawing could not be read or written; 2 for bad arguments (a home\n"
+    "folder that is a file or a device, or cannot be made) or an unreadable\n"
+    "script; 3 when all went well but the drawing was damaged and had to be\n"
+    "repaired while reading it (the repairs are listed on stderr).\n";
 
 struct Options {
   std::string home;
@@ -189,10 +191,11 @@ int main(int argc, char** argv) {
   // ending the process half-way through a save.
   std::signal(SIGXFSZ, SIG_IGN);
 
-  if (!options.home.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.home, ec);
-    ov::services().setHomeDir(std::filesystem::absolute(options.home).lexically_normal().string());
+  // The home folder holds every setting: one that cannot take them is a bad
+  // argument (or environment), not a run that silently saves nothing.
+  if (std::string why; !ov::useHomeDir(options.home.empty() ? ov::services().homeDir() : options.home, why)) {
+    std::cerr << "ovhost: " << why << "\n";
+    return 2;
   }
   std::vector<std::string> modulePath{programFolder()};
 #ifdef OV_MODULE_DIR

@@ -5,6 +5,7 @@
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
 #include "frames/core/VeroduduvuData.h"
+#include "framework/KeptPosition.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/ed/Input.h"
@@ -85,7 +86,7 @@ void COVDlgBasis::LoadPlacement(const std::string& section) {
       bytes == kPlacementBytes) {
     WINDOWPLACEMENT placement = fromBytes(data);
     placement.length = sizeof(WINDOWPLACEMENT);
-    SetWindowPlacement(&placement);
+    if (ov::fw::isOnDesktop(placement.rcNormalPosition)) SetWindowPlacement(&placement);
   }
   delete[] data;
 }

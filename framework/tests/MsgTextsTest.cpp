@@ -95,37 +95,46 @@ TEST_F(MsgTextsTest, LongValuesAreCutTo511Characters) {
   EXPECT_EQ(text, std::string(511, 'x'));
 }
 
+// Each typed box carries its own keyed caption; a plain box after it (the
+// question that follows an error box) carries the module's caption, never
+// the caption of the box before.
 TEST_F(MsgTextsTest, BoxesCarryKeyedCaptionsAndAreTaskModal) {
   ov::test::writeBytes(folder_ / "Testmod.msg",
                        "[Testmod]\r\nTiMsgBoxInfo=Test - Hinweis\r\nTiMsgBoxWarn=Test - Warnung\r\n"
                        "TiMsgBoxError=Test - Fehler\r\nTiMsgBoxQuestion=Test - Frage\r\n");
   msgTexts().Load(folder_ / "Testmod.msg", "Testmod");
   ov::test::ScopedRecordingDriver driver;
-  driver->box(ov::kIdOk).box(ov::kIdOk).box(ov::kIdOk).box(ov::kIdNo).box(ov::kIdCancel);
-
-  msgBoxInfo("i");
-  msgBoxWarning("w");
-  msgBoxError("e");
-  EXPECT_EQ(msgBoxQuestion("q"), ov::kIdNo);
-  // A plain box keeps the caption of the box before.
-  EXPECT_EQ(msgBox("plain", MB_OKCANCEL), ov::kIdCancel);
-
-  const auto& boxes = driver->boxes;
-  ASSERT_EQ(boxes.size(), 5u);
+  setMsgBoxTitle("Testmodul");
   const struct {
+    int (*show)(const std::string&);
     const char* caption;
     UINT icon;
-  } expected[] = {{"Test - Hinweis", MB_ICONINFORMATION},
-                  {"Test - Warnung", MB_ICONWARNING},
-                  {"Test - Fehler", MB_ICONERROR},
-                  {"Test - Frage", MB_ICONQUESTION},
-                  {"Test - Frage", 0}};
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    EXPECT_EQ(boxes[i].caption, expected[i].caption) << i;
-    EXPECT_EQ(boxes[i].flags & MB_ICONMASK, expected[i].icon) << i;
-    EXPECT_EQ(boxes[i].flags & MB_TASKMODAL, MB_TASKMODAL) << i;
+    int answer;
+  } typed[] = {{msgBoxInfo, "Test - Hinweis", MB_ICONINFORMATION, ov::kIdOk},
+               {msgBoxWarning, "Test - Warnung", MB_ICONWARNING, ov::kIdOk},
+               {msgBoxError, "Test - Fehler", MB_ICONERROR, ov::kIdOk},
+               {[](const std::string& text) { return msgBoxQuestion(text); }, "Test - Frage", MB_ICONQUESTION,
+                ov::kIdNo}};
+  for (const auto& box : typed) {
+    driver->box(box.answer).box(ov::kIdYes);
+    box.show("typed");
+    EXPECT_EQ(msgBox("keep?", MB_YESNO), ov::kIdYes) << box.caption;
+    ASSERT_EQ(driver->boxes.size(), 2u) << box.caption;
+    EXPECT_EQ(driver->boxes[0].caption, box.caption);
+    EXPECT_EQ(driver->boxes[0].flags & MB_ICONMASK, box.icon) << box.caption;
+    EXPECT_EQ(driver->boxes[1].caption, "Testmodul") << "after " << box.caption;
+    EXPECT_EQ(driver->boxes[1].flags & MB_ICONMASK, 0u) << box.caption;
+    for (const auto& shown : driver->boxes)
+      EXPECT_EQ(shown.flags & MB_TASKMODAL, MB_TASKMODAL) << box.caption;
+    driver->boxes.clear();
   }
-  EXPECT_EQ(boxes[3].flags & MB_TYPEMASK, MB_YESNO);
+  EXPECT_EQ(msgBoxTitle(), "Testmodul");
+  // The question offers Yes and No; a titled box changes the module's caption.
+  driver->box(ov::kIdNo).box(ov::kIdOk);
+  EXPECT_EQ(msgBoxQuestion("q"), ov::kIdNo);
+  EXPECT_EQ(driver->boxes[0].flags & MB_TYPEMASK, MB_YESNO);
+  msgBoxTitled("Anders", "t", MB_OK);
+  EXPECT_EQ(msgBoxTitle(), "Anders");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Number texts, path parts and result-buffer texts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 
 #include "framework/PathHelpers.h"
@@ -20,9 +21,25 @@ TEST(TextFormat, IntegersReadLikeScanf) {
     bool read;
     std::int32_t value;
   } const cases[] = {
-      {"5", true, 5},     {"  -12", true, -12}, {"+7", true, 7},         {"12abc", true, 12},
-      {"0x10", true, 0},  {"TRUE", false, 99},  {"", false, 99},         {"-", false, 99},
-      {" \t", false, 99}, {"+-1", false, 99},   {"4294967297", true, 1},
+      {"5", true, 5},
+      {"  -12", true, -12},
+      {"+7", true, 7},
+      {"12abc", true, 12},
+      {"0x10", true, 0},
+      {"TRUE", false, 99},
+      {"", false, 99},
+      {"-", false, 99},
+      {" \t", false, 99},
+      {"+-1", false, 99},
+      // At the ends of the range, and beyond them: the nearer end, never a
+      // number wrapped into range (4294967297 is 2^32 + 1, not 1).
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", true, INT32_MAX},
+      {"-2147483649", true, INT32_MIN},
+      {"4294967297", true, INT32_MAX},
+      {"99999999999", true, INT32_MAX},
+      {"-99999999999999999999999", true, INT32_MIN},
   };
   for (const Case& c : cases) {
     std::int32_t value = 99;
@@ -37,6 +54,10 @@ TEST(TextFormat, UnsignedTakesNegativeModulo) {
   EXPECT_EQ(value, 4294967295u);
   ASSERT_TRUE(scanUInt("4294967295", value));
   EXPECT_EQ(value, 4294967295u);
+  for (const char* beyond : {"4294967296", "99999999999", "-4294967296", "123456789012345678901234567890"}) {
+    ASSERT_TRUE(scanUInt(beyond, value)) << beyond;
+    EXPECT_EQ(value, 4294967295u) << beyond;
+  }
 }
 
 TEST(TextFormat, RealsReadLikeScanf) {

@@ -187,19 +187,25 @@ void invalidateWindow(HWND hwnd, const RECT* rect, bool erase) {
   }
   extra.needsPaint = true;
   if (GetWindowStyle(hwnd) & WS_CLIPCHILDREN) return;
-  POINT origin{0, 0};
-  ClientToScreen(hwnd, &origin);
+  // A rectangle from one window's client coordinates to another's, through
+  // the screen's (coordinates end at the ends of their range).
+  const auto map = [](HWND from, HWND to, RECT r) {
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    for (POINT& p : corners) {
+      if (from) ClientToScreen(from, &p);
+      ScreenToClient(to, &p);
+    }
+    return ::CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+  };
   for (HWND child = GetNextChild(hwnd, nullptr); child; child = GetNextChild(hwnd, child)) {
     if (!(GetWindowStyle(child) & WS_VISIBLE)) continue;
-    ::CRect placed;
-    GetWindowRect(child, &placed);
-    placed.OffsetRect(-origin.x, -origin.y);  // into this window's client coordinates
+    RECT onScreen;
+    GetWindowRect(child, &onScreen);
+    const ::CRect placed = map(nullptr, hwnd, onScreen);  // into this window's client coordinates
     ::CRect overlap;
     if (!overlap.IntersectRect(&placed, &area)) continue;
-    POINT childOrigin{0, 0};
-    ClientToScreen(child, &childOrigin);
-    overlap.OffsetRect(origin.x - childOrigin.x, origin.y - childOrigin.y);
-    invalidateWindow(child, &overlap, erase);
+    const ::CRect inChild = map(hwnd, child, overlap);
+    invalidateWindow(child, &inChild, erase);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/mfc/NativeControl.h"
 #include "platform/mfc/Paint.h"
 #include "platform/mfc/Resources.h"
+#include "platform/win/Coordinates.h"
 
 namespace {
 
@@ -51,9 +52,12 @@ RECT ov::mfc::placeInParent(HWND hwnd) {
   RECT r{};
   ::GetWindowRect(hwnd, &r);
   const POINT o = screenOrigin(::GetParent(hwnd));
-  return RECT{r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y};
+  return RECT{coordinateMinus(r.left, o.x), coordinateMinus(r.top, o.y), coordinateMinus(r.right, o.x),
+              coordinateMinus(r.bottom, o.y)};
 }
 
+using ov::coordinateMinus;
+using ov::coordinatePlus;
 using ov::mfc::screenOrigin;
 
 IMPLEMENT_DYNAMIC(CWnd, CObject)
@@ -536,14 +540,16 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
 }
 
 void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
-  if (rect) MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
+  if (rect)
+    MoveWindow(rect->left, rect->top, coordinateMinus(rect->right, rect->left),
+               coordinateMinus(rect->bottom, rect->top), repaint);
 }
 
 BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
   if (!m_hWnd) return FALSE;
   const RECT r = ov::mfc::placeInParent(m_hWnd);
   if (flags & SWP_NOMOVE) x = r.left, y = r.top;
-  if (flags & SWP_NOSIZE) cx = r.right - r.left, cy = r.bottom - r.top;
+  if (flags & SWP_NOSIZE) cx = coordinateMinus(r.right, r.left), cy = coordinateMinus(r.bottom, r.top);
   if (!(flags & (SWP_NOMOVE | SWP_NOSIZE)) ||
       (flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
     ::MoveWindow(m_hWnd, x, y, cx, cy, TRUE);
@@ -555,31 +561,27 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
 void CWnd::ScreenToClient(LPPOINT point) const {
   if (!point) return;
   const POINT o = screenOrigin(m_hWnd);
-  point->x -= o.x;
-  point->y -= o.y;
+  *point = POINT{coordinateMinus(point->x, o.x), coordinateMinus(point->y, o.y)};
 }
 
 void CWnd::ScreenToClient(LPRECT rect) const {
   if (!rect) return;
   const POINT o = screenOrigin(m_hWnd);
-  ::CRect r(rect);
-  r.OffsetRect(-o.x, -o.y);
-  *rect = r;
+  *rect = RECT{coordinateMinus(rect->left, o.x), coordinateMinus(rect->top, o.y),
+               coordinateMinus(rect->right, o.x), coordinateMinus(rect->bottom, o.y)};
 }
 
 void CWnd::ClientToScreen(LPPOINT point) const {
   if (!point) return;
   const POINT o = screenOrigin(m_hWnd);
-  point->x += o.x;
-  point->y += o.y;
+  *point = POINT{coordinatePlus(point->x, o.x), coordinatePlus(point->y, o.y)};
 }
 
 void CWnd::ClientToScreen(LPRECT rect) const {
   if (!rect) return;
   const POINT o = screenOrigin(m_hWnd);
-  ::CRect r(rect);
-  r.OffsetRect(o);
-  *rect = r;
+  *rect = RECT{coordinatePlus(rect->left, o.x), coordinatePlus(rect->top, o.y),
+               coordinatePlus(rect->right, o.x), coordinatePlus(rect->bottom, o.y)};
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
@@ -589,12 +591,12 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
   RECT outer, own;
   ::GetClientRect(over, &outer);
   ::GetWindowRect(m_hWnd, &own);
-  const int w = own.right - own.left, h = own.bottom - own.top;
-  int x = (outer.right - w) / 2, y = (outer.bottom - h) / 2;
+  const int w = coordinateMinus(own.right, own.left), h = coordinateMinus(own.bottom, own.top);
+  int x = coordinateMinus(outer.right, w) / 2, y = coordinateMinus(outer.bottom, h) / 2;
   if (!::GetParent(m_hWnd)) {  // a top-level window: centre in screen coordinates
     const POINT o = screenOrigin(over);
-    x += o.x;
-    y += o.y;
+    x = coordinatePlus(x, o.x);
+    y = coordinatePlus(y, o.y);
   }
   ::MoveWindow(m_hWnd, x, y, w, h, TRUE);
 }

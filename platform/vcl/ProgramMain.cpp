@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/HomeDir.h"
 #include "platform/base/ScriptedDriver.h"
 #include "platform/base/Services.h"
 #include "platform/base/Transcript.h"
@@ -42,7 +43,10 @@ int main(int argc, char** argv) {
     }
     params().push_back(arg);
   }
-  if (!home.empty()) ov::services().setHomeDir(home);
+  if (std::string why; !home.empty() && !ov::useHomeDir(home, why)) {
+    std::cerr << why << "\n";
+    return 2;
+  }
 
   auto driver = std::make_unique<ov::ScriptedDriver>();
   if (!script.empty()) {

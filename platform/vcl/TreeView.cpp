@@ -23,16 +23,12 @@ int TTreeNode::AbsoluteIndex() const {
 
 TTreeNode* TTreeNode::getNextSibling() const {
   const auto& list = owner_->siblingsOf(this);
-  for (std::size_t i = 0; i + 1 < list.size(); ++i)
-    if (list[i].get() == this) return list[i + 1].get();
-  return nullptr;
+  return slot_ + 1 < list.size() ? list[slot_ + 1].get() : nullptr;
 }
 
 TTreeNode* TTreeNode::getPrevSibling() const {
   const auto& list = owner_->siblingsOf(this);
-  for (std::size_t i = 1; i < list.size(); ++i)
-    if (list[i].get() == this) return list[i - 1].get();
-  return nullptr;
+  return slot_ > 0 ? list[slot_ - 1].get() : nullptr;
 }
 
 TTreeNode* TTreeNode::GetNext() const {
@@ -95,42 +91,29 @@ TTreeNode* TTreeNodes::attach(TTreeNode* dest, const std::string& text, TNodeAtt
   return place(std::move(node), dest, mode);
 }
 
+void TTreeNodes::renumber(NodeList& list, std::size_t from) {
+  for (std::size_t i = from; i < list.size(); ++i) list[i]->slot_ = i;
+}
+
 TTreeNode* TTreeNodes::place(std::unique_ptr<TTreeNode> node, TTreeNode* dest, TNodeAttachMode mode) {
   TTreeNode* placed = node.get();
   const bool asChild = mode == naAddChild || mode == naAddChildFirst;
-  if (!dest) {
-    placed->parent_ = nullptr;
-    if (mode == naAddFirst || mode == naAddChildFirst)
-      roots_.insert(roots_.begin(), std::move(node));
-    else
-      roots_.push_back(std::move(node));
-    return placed;
-  }
-  NodeList& list = asChild ? dest->children_ : siblingsOf(dest);
-  placed->parent_ = asChild ? dest : dest->parent_;
-  switch (mode) {
-    case naAdd:
-    case naAddChild:
-      list.push_back(std::move(node));
-      break;
-    case naAddFirst:
-    case naAddChildFirst:
-      list.insert(list.begin(), std::move(node));
-      break;
-    case naInsert: {
-      const auto at = std::find_if(list.begin(), list.end(), [&](const auto& n) { return n.get() == dest; });
-      list.insert(at, std::move(node));
-      break;
-    }
-  }
+  NodeList& list = !dest ? roots_ : asChild ? dest->children_ : siblingsOf(dest);
+  placed->parent_ = !dest ? nullptr : asChild ? dest : dest->parent_;
+  std::size_t at = list.size();  // naAdd, naAddChild: at the end
+  if (mode == naAddFirst || mode == naAddChildFirst) at = 0;
+  if (mode == naInsert && dest) at = dest->slot_;
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(node));
+  renumber(list, at);
   return placed;
 }
 
 std::unique_ptr<TTreeNode> TTreeNodes::detach(TTreeNode* node) {
   NodeList& list = siblingsOf(node);
-  const auto at = std::find_if(list.begin(), list.end(), [&](const auto& n) { return n.get() == node; });
-  std::unique_ptr<TTreeNode> owned = std::move(*at);
-  list.erase(at);
+  const std::size_t at = node->slot_;
+  std::unique_ptr<TTreeNode> owned = std::move(list[at]);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+  renumber(list, at);
   owned->parent_ = nullptr;
   return owned;
 }

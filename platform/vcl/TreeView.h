@@ -16,6 +16,7 @@
 // Selecting a node opens its collapsed ancestors, so the selection is in view.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,9 @@ class TTreeNode {
   TTreeNodes* owner_ = nullptr;
   TTreeNode* parent_ = nullptr;
   std::vector<std::unique_ptr<TTreeNode>> children_;
+  // The node's place in its parent's (or the roots') list, so that a walk
+  // from a node to its siblings costs the same however many it has.
+  std::size_t slot_ = 0;
   bool expanded_ = false;
 };
 
@@ -104,6 +108,8 @@ class TTreeNodes {
   // Places an unattached node as the mode says relative to dest.
   TTreeNode* place(std::unique_ptr<TTreeNode> node, TTreeNode* dest, TNodeAttachMode mode);
   std::unique_ptr<TTreeNode> detach(TTreeNode* node);
+  // Numbers the nodes of a list from position from on.
+  static void renumber(NodeList& list, std::size_t from);
   NodeList& siblingsOf(const TTreeNode* node);
   void notifyDeletion(TTreeNode* node);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -251,6 +252,10 @@ std::string_view trimTrailingSpaces(std::string_view text) {
 }
 
 // Signed decimal, or hexadecimal after "0x", up to the first other character.
+// A decimal number beyond the 32-bit signed range reads as the nearer end of
+// that range, so that a caller's range check refuses it instead of seeing the
+// number wrapped into range; a hexadecimal number is a 32-bit pattern
+// (0xFFFFFFFF reads as -1) and one of more bits ends the range the same way.
 UINT parseProfileInt(std::string_view text) {
   std::size_t i = 0;
   bool negative = false;
@@ -260,7 +265,8 @@ UINT parseProfileInt(std::string_view text) {
     base = 16;
     i += 2;
   }
-  UINT value = 0;
+  constexpr std::uint64_t kBeyond = std::uint64_t{1} << 40;  // past every 32-bit value
+  std::uint64_t magnitude = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
     unsigned digit;
@@ -272,9 +278,15 @@ UINT parseProfileInt(std::string_view text) {
       digit = static_cast<unsigned>(c - 'A' + 10);
     else
       break;
-    value = value * base + digit;  // wraps like the system's conversion
+    magnitude = std::min(magnitude * base + digit, kBeyond);
   }
-  return negative ? 0u - value : value;
+  if (base == 16 && magnitude <= 0xFFFFFFFFu) {
+    const auto pattern = static_cast<UINT>(magnitude);
+    return negative ? 0u - pattern : pattern;
+  }
+  const std::int64_t value =
+      negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+  return static_cast<UINT>(static_cast<INT>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)));
 }
 
 }  // namespace

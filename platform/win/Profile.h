@@ -30,7 +30,10 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
                               const char* file);
 // The value read as a decimal (or 0x hexadecimal) number with optional sign,
 // up to the first character that is not a digit; def when the key is missing
-// or empty; 0 when the value does not start with a number.
+// or empty; 0 when the value does not start with a number. A decimal number
+// beyond the range of INT reads as INT_MIN or INT_MAX, never wrapped into the
+// range; a hexadecimal one is a 32-bit pattern (0xFFFFFFFF is -1), and one
+// of more bits reads as INT_MIN or INT_MAX.
 UINT GetPrivateProfileInt(const char* section, const char* key, INT def, const char* file);
 // The section's entries as "key=value" strings (a list as above).
 DWORD GetPrivateProfileSection(const char* section, char* buffer, DWORD size, const char* file);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win/CodePage.h"
+#include "platform/win/Coordinates.h"
 #include "platform/win/WindowSizing.h"
 
 #include <unistd.h>
@@ -103,8 +104,7 @@ POINT clientOrigin(HWND hwnd) {
     y += static_cast<long long>(rec->rect.top) + edge;
   }
   // Windows far out at the ends of the coordinate range end there.
-  return POINT{static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX)),
-               static_cast<int>(std::clamp<long long>(y, INT_MIN, INT_MAX))};
+  return POINT{ov::windowCoordinate(x), ov::windowCoordinate(y)};
 }
 
 }  // namespace
@@ -336,8 +336,8 @@ WINDOWPOS windowPosOf(HWND hwnd, HWND insertAfter, const RECT& r, UINT flags) {
   pos.hwndInsertAfter = insertAfter;
   pos.x = r.left;
   pos.y = r.top;
-  pos.cx = r.right - r.left;
-  pos.cy = r.bottom - r.top;
+  pos.cx = ov::coordinateMinus(r.right, r.left);
+  pos.cy = ov::coordinateMinus(r.bottom, r.top);
   pos.flags = flags;
   return pos;
 }
@@ -372,11 +372,8 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   if (!rec || !rect) return FALSE;
   // Screen coordinates: a child's place is kept in its parent's client area.
   const POINT origin = rec->parent ? clientOrigin(rec->parent) : POINT{0, 0};
-  const auto shifted = [](int at, int by) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(at) + by, INT_MIN, INT_MAX));
-  };
-  *rect = RECT{shifted(rec->rect.left, origin.x), shifted(rec->rect.top, origin.y),
-               shifted(rec->rect.right, origin.x), shifted(rec->rect.bottom, origin.y)};
+  *rect = RECT{ov::coordinatePlus(rec->rect.left, origin.x), ov::coordinatePlus(rec->rect.top, origin.y),
+               ov::coordinatePlus(rec->rect.right, origin.x), ov::coordinatePlus(rec->rect.bottom, origin.y)};
   return TRUE;
 }
 
@@ -396,7 +393,8 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
   if (!findWindow(hwnd) || !placement || placement->length != sizeof(WINDOWPLACEMENT)) return FALSE;
   const RECT& r = placement->rcNormalPosition;
-  MoveWindow(hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  MoveWindow(hwnd, r.left, r.top, ov::coordinateMinus(r.right, r.left), ov::coordinateMinus(r.bottom, r.top),
+             TRUE);
   if (placement->showCmd != static_cast<UINT>(SW_HIDE))
     ShowWindow(hwnd, static_cast<int>(placement->showCmd));
   return TRUE;
@@ -406,24 +404,26 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
   const WindowRecord* rec = findWindow(hwnd);
   if (!rec || !rect) return FALSE;
   const int edge = edgeWidth(*rec);
-  *rect = RECT{0, 0, std::max(0, rec->rect.right - rec->rect.left - 2 * edge),
-               std::max(0, rec->rect.bottom - rec->rect.top - 2 * edge)};
+  const auto inner = [&](int from, int to) {
+    return std::max(0, ov::windowCoordinate(static_cast<long long>(to) - from - 2 * edge));
+  };
+  *rect = RECT{0, 0, inner(rec->rect.left, rec->rect.right), inner(rec->rect.top, rec->rect.bottom)};
   return TRUE;
 }
 
 BOOL ClientToScreen(HWND hwnd, POINT* point) {
   if (!findWindow(hwnd) || !point) return FALSE;
   const POINT origin = clientOrigin(hwnd);
-  point->x += origin.x;
-  point->y += origin.y;
+  point->x = ov::coordinatePlus(point->x, origin.x);
+  point->y = ov::coordinatePlus(point->y, origin.y);
   return TRUE;
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
   if (!findWindow(hwnd) || !point) return FALSE;
   const POINT origin = clientOrigin(hwnd);
-  point->x -= origin.x;
-  point->y -= origin.y;
+  point->x = ov::coordinateMinus(point->x, origin.x);
+  point->y = ov::coordinateMinus(point->y, origin.y);
   return TRUE;
 }
 
@@ -450,14 +450,14 @@ void applySizeLimits(HWND hwnd, int& width, int& height) {
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
   WindowRecord* rec = findWindow(hwnd);
   if (!rec) return FALSE;
+  // A negative size is none: the rectangle stays ordered.
+  width = std::max(width, 0);
+  height = std::max(height, 0);
   applySizeLimits(hwnd, width, height);
   rec = findWindow(hwnd);
   if (!rec) return FALSE;
   // A far position keeps its size as far as the coordinates reach.
-  const auto edge = [](int from, int size) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + size, INT_MIN, INT_MAX));
-  };
-  rec->rect = RECT{x, y, edge(x, width), edge(y, height)};
+  rec->rect = RECT{x, y, ov::coordinatePlus(x, width), ov::coordinatePlus(y, height)};
   SendMessage(hwnd, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
   return TRUE;
 }
@@ -611,13 +611,18 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
     z.insert(after == z.end() ? z.begin() : after + 1, hwnd);
   }
   if (!(flags & SWP_NOSIZE)) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
     applySizeLimits(hwnd, width, height);
     rec = findWindow(hwnd);
     if (!rec) return FALSE;
   }
   RECT r = rec->rect;
-  if (!(flags & SWP_NOMOVE)) r = RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
-  if (!(flags & SWP_NOSIZE)) r.right = r.left + width, r.bottom = r.top + height;
+  if (!(flags & SWP_NOMOVE))
+    r = RECT{x, y, ov::coordinatePlus(x, static_cast<long long>(r.right) - r.left),
+             ov::coordinatePlus(y, static_cast<long long>(r.bottom) - r.top)};
+  if (!(flags & SWP_NOSIZE))
+    r.right = ov::coordinatePlus(r.left, width), r.bottom = ov::coordinatePlus(r.top, height);
   // A show or hide that changes nothing is left out of the flags.
   const bool visible = (rec->style & WS_VISIBLE) != 0;
   if (visible) flags &= ~SWP_SHOWWINDOW;

@@ -3,6 +3,7 @@
 // leave in TileCraft.ini and in the drawing's "Ovax_TileCraft" entry.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -199,6 +200,54 @@ TEST_F(TileCraftOptionsTest, ValuesOutsideTheirRangeAreRefusedTypedOrStored) {
         << c.stored << "\n"
         << stored.output;
     EXPECT_TRUE(has(ini(), c.read)) << c.read << "\n" << ini();
+  }
+}
+
+// A kept position off the desktop (beyond the ends of the integer range,
+// at them, or merely past the screen) opens the dialog at its default place,
+// and that place is stored again: the next run opens where it can be seen.
+TEST_F(TileCraftOptionsTest, AKeptPositionOffTheDesktopOpensTheDialogAtItsDefaultPlace) {
+  struct Case {
+    const char* x;
+    const char* y;
+    bool onDesktop;
+  } const cases[] = {
+      {"200", "150", true},
+      {"0", "0", true},
+      {"1909", "1069", true},
+      {"-2147483648", "10", false},
+      {"30", "-2147483648", false},
+      {"2147483647", "2147483647", false},
+      {"-2147483649", "2147483648", false},
+      {"99999999999", "10", false},
+      {"1910", "10", false},
+      {"-1", "10", false},
+      {"30", "1070", false},
+  };
+  auto stored = [&](const char* key) {
+    const std::string text = ini();
+    const std::size_t at = text.find(std::string(key) + "=");
+    return at == std::string::npos
+               ? std::string("(none)")
+               : text.substr(at + std::strlen(key) + 1, text.find('\r', at) - at - std::strlen(key) - 1);
+  };
+  std::string defaultPlace;
+  for (const Case& c : cases) {
+    std::filesystem::create_directories(home_ / "host/user");
+    ov::test::writeBytes(home_ / "host/user/TileCraft.ini",
+                         std::string("[SETTINGS]\r\nRHDlgPosX=") + c.x + "\r\nRHDlgPosY=" + c.y + "\r\n");
+    const ov::test::ProgramRun host = run(std::string(kLibrary) + "Ovax_TileCraftOptionsC\n@click OK\n");
+    ASSERT_EQ(host.status, 0) << c.x << "," << c.y << host.output;
+    const std::string place = stored("RHDlgPosX") + "," + stored("RHDlgPosY");
+    if (c.onDesktop) {
+      EXPECT_EQ(place, std::string(c.x) + "," + c.y);
+      continue;
+    }
+    // Every position off the desktop gives the one default place, which is on it.
+    if (defaultPlace.empty()) defaultPlace = place;
+    EXPECT_EQ(place, defaultPlace) << c.x << "," << c.y;
+    const int x = std::stoi(stored("RHDlgPosX")), y = std::stoi(stored("RHDlgPosY"));
+    EXPECT_TRUE(x >= 0 && x < 1910 && y >= 0 && y < 1070) << place;
   }
 }
 

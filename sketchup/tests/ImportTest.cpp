@@ -101,6 +101,38 @@ TEST_F(ImportTest, BlocksNestedThirtyThousandDeepAreScaledOnTheWayOutAndBack) {
   EXPECT_EQ(describe(blockId(exported, name(kDepth - 1))), V{"line 1000,2000-3000,4000"});
 }
 
+// The export drawing is written in the unit it was scaled to: a reader of it
+// (the modeller, or the host itself) takes its numbers in that unit. A unit
+// the host cannot convert leaves numbers and unit as they were.
+TEST_F(ImportTest, TheExportDrawingSaysTheUnitItIsScaledTo) {
+  struct Case {
+    int units;
+    int written;
+    double end;  // the line's end, by hand: 1000 drawing units in metres
+  } const cases[] = {{4, 6, 1.0}, {6, 6, 1000.0}, {1, 6, 25.4}, {5, 6, 10.0}, {0, 0, 1000.0}};
+  std::filesystem::create_directories(home_ / "temp");
+  ov::services().setTempDir(home_ / "temp");
+  for (const Case& c : cases) {
+    db()->setInsunits(c.units);
+    for (AcDbObjectId id : entityIdsOf(db()->modelSpaceId())) {
+      AcDbEntity* e = nullptr;
+      if (acdbOpenObject(e, id, AcDb::kForWrite) == Acad::eOk) {
+        e->erase();
+        e->close();
+      }
+    }
+    addLine(db()->modelSpaceId(), {0, 0, 0}, {1000, 0, 0});
+    session_.checkedSource = ExchangeSource::Drawing;
+    ASSERT_EQ(writeExchangeDrawing(session_, *db()), 0) << c.units;
+    AcDbDatabase exported(false, true);
+    ASSERT_EQ(exported.readDwgFile(session_.dwg2skpFileName.c_str()), Acad::eOk);
+    EXPECT_EQ(exported.insunits(), c.written) << c.units;
+    char line[64];
+    std::snprintf(line, sizeof line, "line 0,0-%g,0", c.end);
+    EXPECT_EQ(describe(exported.modelSpaceId()), V{line}) << c.units;
+  }
+}
+
 TEST_F(ImportTest, ClashingBlocksAreRenamedAgainstBothDrawings) {
   // The drawing has Door and Door$1, the returned one a Door of its own.
   const AcDbObjectId door = addBlock(*db(), "Door");

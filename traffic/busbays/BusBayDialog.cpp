@@ -139,7 +139,7 @@ BOOL cDlgBusBay::OnInitDialog() {
   GetDlgItem(kChooseDimLayer)->EnableWindow(state_.dim);
   GetDlgItem(IDOK)->EnableWindow(objectSelected);
   GetDlgItem(kPreview)->EnableWindow(objectSelected);
-  SetWindowPos(nullptr, state_.dialog.x, state_.dialog.y, 0, 0, SWP_NOSIZE);
+  moveToKeptPosition(*this, state_.dialog.x, state_.dialog.y);
   return TRUE;
 }
 

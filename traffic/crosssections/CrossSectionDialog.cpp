@@ -131,7 +131,7 @@ BOOL cDlgStdCrossSection::OnInitDialog() {
   SetDlgItemText(kTo, s.toText.c_str());
   GetDlgItem(IDOK)->EnableWindow(s.axisChosen);
   GetDlgItem(kPreview)->EnableWindow(s.axisChosen);
-  SetWindowPos(nullptr, s.dialog.x, s.dialog.y, 0, 0, SWP_NOSIZE);
+  moveToKeptPosition(*this, s.dialog.x, s.dialog.y);
   return TRUE;
 }
 

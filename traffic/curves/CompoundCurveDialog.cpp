@@ -137,7 +137,7 @@ BOOL DlgElCurve::OnInitDialog() {
   CheckDlgButton(kDimAsGroup, state_.group ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kTieEdges, state_.tieEdges ? BST_CHECKED : BST_UNCHECKED);
   CheckRadioButton(kCurrentLayer, kTangentLayer, state_.currentLayer ? kCurrentLayer : kTangentLayer);
-  SetWindowPos(nullptr, state_.dialog.x, state_.dialog.y, 0, 0, SWP_NOSIZE);
+  moveToKeptPosition(*this, state_.dialog.x, state_.dialog.y);
   return TRUE;
 }
 

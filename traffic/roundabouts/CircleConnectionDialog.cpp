@@ -135,7 +135,7 @@ BOOL DlgCircleCon::OnInitDialog() {
   showRadius(kExitRadius);
   showRadius(kEntryRadius);
   CheckDlgButton(kTieArc, state_.tieArc ? BST_CHECKED : BST_UNCHECKED);
-  SetWindowPos(nullptr, state_.dialog.x, state_.dialog.y, 0, 0, SWP_NOSIZE);
+  moveToKeptPosition(*this, state_.dialog.x, state_.dialog.y);
   return TRUE;
 }
 

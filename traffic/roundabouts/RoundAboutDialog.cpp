@@ -176,7 +176,7 @@ BOOL DlgRoundAbout::OnInitDialog() {
   SetDlgItemText(kPreview, tx(key::BtnPreview).c_str());
   SetDlgItemText(kHelp, tx(key::BtnHelp).c_str());
   SetDlgItemText(IDCANCEL, tx(key::BtnClose).c_str());
-  SetWindowPos(nullptr, state_.dialog.x, state_.dialog.y, 0, 0, SWP_NOSIZE);
+  moveToKeptPosition(*this, state_.dialog.x, state_.dialog.y);
   updateDetails();
   return TRUE;
 }

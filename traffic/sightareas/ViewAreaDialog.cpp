@@ -185,7 +185,7 @@ BOOL cDlgVisibility::OnInitDialog() {
   const bool ready = indicators[0] && indicators[1] && indicators[2] && indicators[3];
   GetDlgItem(IDOK)->EnableWindow(ready);
   GetDlgItem(kPreview)->EnableWindow(ready);
-  SetWindowPos(nullptr, state_.dialog.x, state_.dialog.y, 0, 0, SWP_NOSIZE);
+  moveToKeptPosition(*this, state_.dialog.x, state_.dialog.y);
   return TRUE;
 }
 

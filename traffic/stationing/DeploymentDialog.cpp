@@ -232,7 +232,7 @@ BOOL DlgDeploy::OnInitDialog() {
   SetWindowText(tx(key::TiDeploy).c_str());
   for (const ControlText& row : kControlTexts) SetDlgItemText(row.id, tx(row.key).c_str());
   for (const ControlText& row : kGroupBoxes) SetDlgItemText(row.id, (" " + tx(row.key) + " ").c_str());
-  SetWindowPos(nullptr, state_.dialog.x, state_.dialog.y, 0, 0, SWP_NOSIZE);
+  moveToKeptPosition(*this, state_.dialog.x, state_.dialog.y);
   return TRUE;
 }
 

@@ -38,6 +38,15 @@ class TrafficOvhostTest : public ::testing::Test {
     model->close();
     return id.handle().text();
   }
+  // A roundabout's circle and two road edges leading to it; the script that
+  // opens the connection dialog and picks the three.
+  std::string connectionPicks() {
+    const std::string circle = add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 10));
+    const std::string left = add(new AcDbLine(AcGePoint3d(-3, -40, 0), AcGePoint3d(-3, -12, 0)));
+    const std::string right = add(new AcDbLine(AcGePoint3d(3, -40, 0), AcGePoint3d(3, -12, 0)));
+    return "Ovax_TrfCircleConnection\n@click 7113\n#" + circle + "@10,0\n@click 7036\n#" + left +
+           "@-3,-20\n@click 7037\n#" + right + "@3,-20\n";
+  }
   // options: further host options, such as --calls.
   ov::test::ProgramRun run(const std::string& script, const std::string& options = "") {
     EXPECT_TRUE(ov::writeDxf(drawing_, home_ / "in.dxf"));
@@ -132,14 +141,24 @@ TEST_F(TrafficOvhostTest, ConnectionFilletsBothEdgesAndMovesTheirEnds) {
   EXPECT_NE(ini.find("CircleConGatewayOut=5.00000"), std::string::npos) << ini;
 }
 
-TEST_F(TrafficOvhostTest, RefusedConnectionPutsTheEdgesBack) {
-  const std::string circle = add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 10));
-  const std::string left = add(new AcDbLine(AcGePoint3d(-3, -40, 0), AcGePoint3d(-3, -12, 0)));
-  const std::string right = add(new AcDbLine(AcGePoint3d(3, -40, 0), AcGePoint3d(3, -12, 0)));
+// The keep question after an error box about a typed value carries the
+// module's caption, not the error box's.
+TEST_F(TrafficOvhostTest, TheKeepQuestionAfterAnInputErrorHasTheModulesCaption) {
   const ov::test::ProgramRun host =
-      run("Ovax_TrfCircleConnection\n@click 7113\n#" + circle + "@10,0\n@click 7036\n#" + left +
-          "@-3,-20\n@click 7037\n#" + right +
-          "@3,-20\n@set 7115 5\n@set 7114 5\n@click 8\n@box No\n@click Cancel\n");
+      run(connectionPicks() + "@set 7115 abc\n@set 7114 5\n@box OK\n@set 7115 5\n@click OK\n@box Yes\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  EXPECT_NE(host.output.find("[Message box] OV·HORTAVO Verkehr - Fehler: Unzulässige Werteingabe!"),
+            std::string::npos)
+      << host.output;
+  EXPECT_NE(host.output.find("[Message box] OV·HORTAVO: Soll diese Kontruktion übernommen werden ?"),
+            std::string::npos)
+      << host.output;
+  EXPECT_EQ(saved<AcDbPolyline>().size(), 2u);
+}
+
+TEST_F(TrafficOvhostTest, RefusedConnectionPutsTheEdgesBack) {
+  const ov::test::ProgramRun host =
+      run(connectionPicks() + "@set 7115 5\n@set 7114 5\n@click 8\n@box No\n@click Cancel\n");
   ASSERT_EQ(host.status, 0) << host.output;
   EXPECT_TRUE(saved<AcDbPolyline>().empty());
   for (AcDbLine* edge : saved<AcDbLine>()) EXPECT_EQ(edge->endPoint().y, -12);

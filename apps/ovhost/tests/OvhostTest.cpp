@@ -112,6 +112,43 @@ TEST_F(OvhostTest, MissingFilesAndModules) {
   EXPECT_NE(r.output.find("cannot read the script"), std::string::npos) << r.output;
 }
 
+// A home folder that cannot keep the settings (a file, a device, a folder
+// below a file) is a bad argument: nothing runs and nothing is saved, where
+// before every setting of the run was silently lost. A missing folder is made.
+TEST_F(OvhostTest, AHomeThatIsNoFolderIsABadArgument) {
+  ov::test::writeBytes(dir / "plain.txt", "not a folder");
+  struct Case {
+    std::string home;
+    const char* why;
+  } const cases[] = {
+      {(dir / "plain.txt").string(), "is a file, not a folder"},
+      {"/dev/null", "is a device or special file, not a folder"},
+      {(dir / "plain.txt" / "below").string(), "cannot be made"},
+  };
+  const std::string script = (dir / "home.scr").string();
+  ov::test::writeBytes(script, "CIRCLE 0,0 1\n");
+  for (const Case& c : cases) {
+    const ProgramRun r = runProgram(std::string(OVHOST_PATH) + " --home " + c.home + " --script " + script +
+                                    " " + (dir / "home.dxf").string());
+    EXPECT_EQ(r.status, 2) << c.home << "\n" << r.output;
+    EXPECT_NE(r.output.find("the home folder \"" + c.home + "\" " + c.why), std::string::npos)
+        << c.home << "\n"
+        << r.output;
+    EXPECT_FALSE(fs::exists(dir / "home.dxf")) << c.home;
+  }
+  EXPECT_EQ(readBytes(dir / "plain.txt"), "not a folder");
+  // The same home given through the environment.
+  ProgramRun r = runProgram("OV_HOME=" + (dir / "plain.txt").string() + " " + OVHOST_PATH + " --script " +
+                            script + " " + (dir / "home.dxf").string());
+  EXPECT_EQ(r.status, 2) << r.output;
+  // A folder that is not there yet is made, and the run saves.
+  r = runProgram(std::string(OVHOST_PATH) + " --home " + (dir / "new" / "home").string() + " --script " +
+                 script + " " + (dir / "home.dxf").string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::is_directory(dir / "new" / "home"));
+  EXPECT_TRUE(fs::exists(dir / "home.dxf"));
+}
+
 TEST_F(OvhostTest, ReopensItsDrawingAndInsertsADrawingFileAsABlock) {
   // A drawing with one circle, saved as a block file.
   ProgramRun r = run("CIRCLE 0,0 3\n", "-o " + (dir / "mark.dxf").string());

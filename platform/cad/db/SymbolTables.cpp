@@ -97,6 +97,26 @@ void AcDbSymbolTable::indexLeftOut(std::size_t end) const {
   indexedTo_ = static_cast<std::uint32_t>(end);
 }
 
+bool AcDbSymbolTable::noteRenamed(AcDbObjectId id, std::string_view name) const {
+  // An index not built, or built under an older epoch, is built with the
+  // new name when next asked.
+  if (!indexed_ || indexEpoch_ != AcDbSymbolTableRecord::ovNameEpoch()) return true;
+  const int found = positionOf(id);
+  if (found < 0 || static_cast<std::uint32_t>(found) >= indexedTo_) return false;
+  const auto position = static_cast<std::uint32_t>(found);
+  const std::uint64_t hash = ov::db::nameHash(name);
+  // The entry under the old name stays: a look-up compares the names it finds.
+  if (!nameTwice_ && byName_.mayHold(hash) && byName_.find(hash, [&](std::uint32_t i) {
+        auto* other = peek<AcDbSymbolTableRecord>(records_[i]);
+        return i != position && other && ov::db::sameName(other->ovName(), name);
+      }) != ov::db::PositionIndex::kNone)
+    nameTwice_ = true;
+  hashes_[position] = hash;
+  byName_.insert(hash, position);
+  names_.note(name);
+  return true;
+}
+
 int AcDbSymbolTable::positionOf(AcDbObjectId id) const {
   if (records_.size() < ov::db::kIndexedFrom) {
     const auto found = std::find(records_.begin(), records_.end(), id);
@@ -414,8 +434,12 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
     AcDbObjectId other;
     if (table->getAt(name, other) == Acad::eOk && other != objectId()) return Acad::eDuplicateKey;
   }
-  // A record in no table yet is indexed under its name when it is added.
-  if (name_ != n && !ownerId().isNull()) ovNameChanged();
+  // A record in no table yet is indexed under its name when it is added;
+  // one in a table tells the table.
+  if (name_ != n && !ownerId().isNull()) {
+    auto* table = ov::db::peek<AcDbSymbolTable>(ownerId());
+    if (!table || !table->noteRenamed(objectId(), n)) ovNameChanged();
+  }
   name_ = n;
   return Acad::eOk;
 }

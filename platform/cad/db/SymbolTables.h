@@ -67,6 +67,12 @@ class AcDbSymbolTable : public AcDbObject {
   ov::db::TagList kept_;
 
  private:
+  friend class AcDbSymbolTableRecord;
+  // A record of the table took a new name: a current name index takes it at
+  // the record's place, so that renaming each of thousands of records does
+  // not build the index anew each time. False when the index cannot (the
+  // record is not in it): the name epoch must move on.
+  bool noteRenamed(AcDbObjectId id, std::string_view name) const;
   // Finds a name by scanning every record (the index's fallback).
   Acad::ErrorStatus scanFor(std::string_view name, AcDbObjectId& id, bool getErased) const;
   // Puts the record at position in the name index.

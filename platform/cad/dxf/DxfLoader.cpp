@@ -924,6 +924,11 @@ void DxfLoader::ensureLayouts() {
     auto* space = objectAt<AcDbBlockTableRecord>(spaceId);
     if (!space) continue;
     auto* layout = objectAt<AcDbLayout>(space->getLayoutId());
+    if (layout && dict->has(space->getLayoutId()) && layout->getBlockTableRecordId().isNull()) {
+      // The space names a layout that lost its block (cut inside): linked again.
+      layout->setBlockTableRecordId(spaceId);
+      note(0, "layout of " + space->ovName() + " named no block; it names its space again");
+    }
     if (layout && layout->getBlockTableRecordId() == spaceId && dict->has(space->getLayoutId())) {
       if (spaceId == paperSpace_) paperLayout = space->getLayoutId();
       continue;
@@ -947,6 +952,56 @@ void DxfLoader::ensureLayouts() {
     space->setLayoutId(id);
     if (!model) paperLayout = id;
     remark(0, "layout of " + space->ovName() + " missing; made");
+  }
+  // Every other layout belongs to the layout dictionary and has a paper
+  // space block of its own that names it back. One that lost its block (a
+  // file cut inside the layout) gets a new one: without it the saved layout
+  // would name no block, which other readers refuse.
+  for (const AcDbDictionary::Entry& entry : dict->ovEntries()) {
+    auto* layout = objectAt<AcDbLayout>(entry.id);
+    if (!layout) continue;
+    if (layout->ownerId() != layouts) {
+      layout->setOwnerId(layouts);
+      note(0, "layout " + entry.key + " had another owner; the layout dictionary owns it");
+    }
+    std::string name;
+    if (layout->getLayoutName(name) != Acad::eOk || name.empty()) {
+      layout->setLayoutName(entry.key.c_str());
+      note(0, "layout " + entry.key + " had no name; it takes its entry's");
+    }
+    const AcDbObjectId blockId = layout->getBlockTableRecordId();
+    const auto* block = objectAt<AcDbBlockTableRecord>(blockId);
+    if (block && block->getLayoutId() == entry.id) continue;
+    if (block && block->getLayoutId().isNull() && blockId != modelSpace_) {
+      // The block lost its back reference only.
+      objectAt<AcDbBlockTableRecord>(blockId)->setLayoutId(entry.id);
+      note(0, "block of layout " + entry.key + " did not name it; it does now");
+      continue;
+    }
+    // The block that still names the layout takes it back; only a layout no
+    // block names gets a new one.
+    AcDbObjectId naming;
+    if (auto* blocks = objectAt<AcDbSymbolTable>(db_.blockTableId()))
+      for (AcDbObjectId candidate : blocks->ovRecords())
+        if (auto* record = objectAt<AcDbBlockTableRecord>(candidate);
+            record && candidate != modelSpace_ && record->getLayoutId() == entry.id) {
+          naming = candidate;
+          break;
+        }
+    if (!naming.isNull() && (!block || block->getLayoutId() != entry.id)) {
+      layout->setBlockTableRecordId(naming);
+      note(0,
+           "layout " + entry.key + " named no block of its own; the block that names it is its block again");
+      continue;
+    }
+    std::string blockName = "*Paper_Space0";
+    for (int n = 1; !findRecord(db_.blockTableId(), blockName).isNull(); ++n)
+      blockName = "*Paper_Space" + std::to_string(n);
+    const AcDbObjectId made = addRecord(db_.blockTableId(), new AcDbBlockTableRecord(), blockName);
+    if (made.isNull()) continue;
+    objectAt<AcDbBlockTableRecord>(made)->setLayoutId(entry.id);
+    layout->setBlockTableRecordId(made);
+    note(0, "layout " + entry.key + " has no block of its own; " + blockName + " made");
   }
   // The paper space in use is the one named *Paper_Space; the header's
   // TILEMODE stays as the file says.

@@ -7,6 +7,7 @@
 #include "platform/cad/db/Database.h"
 #include "platform/cad/db/Entity.h"
 #include "platform/cad/db/EntityName.h"
+#include "platform/cad/db/ObjectPeek.h"
 #include "platform/cad/ed/HostVars.h"
 #include "platform/win/CodePage.h"
 
@@ -71,6 +72,18 @@ std::optional<AcDbObjectId> byName(const std::int64_t name[2]) {
   return id;
 }
 
+std::optional<AcDbObjectId> wholeEntity(AcDbObjectId id) {
+  if (!isLiveEntity(id)) return std::nullopt;
+  for (;;) {
+    const AcDbObject* object = db::peek(id);
+    const AcDbObjectId owner = object ? object->ownerId() : AcDbObjectId();
+    const AcRxClass* cls = owner.objectClass();
+    if (!cls || !cls->isDerivedFrom(AcDbEntity::desc())) return id;
+    if (owner.isErased()) return std::nullopt;
+    id = owner;
+  }
+}
+
 AcDbObjectIdArray members(const std::int64_t ss[2]) {
   AcDbObjectIdArray out;
   for (const AcDbObjectId& id : selectionSetMembers(ss))
@@ -128,12 +141,14 @@ AcDbObjectIdArray inWindow(const input::Point3& a, const input::Point3& b, bool 
   return out;
 }
 
-bool resolve(const CommandToken& token, AcDbObjectIdArray& ids, std::string& why) {
+bool resolve(const CommandToken& token, AcDbObjectIdArray& ids, std::string& why, bool parts) {
   ids.clear();
   why.clear();
+  // A named part stands for its entity unless the parts are asked for.
+  const auto named = [&](std::optional<AcDbObjectId> id) { return id && !parts ? wholeEntity(*id) : id; };
   switch (token.kind) {
     case CommandToken::Kind::Entity: {
-      std::optional<AcDbObjectId> id = token.text.empty() ? byName(token.name) : byHandle(token.text);
+      std::optional<AcDbObjectId> id = named(token.text.empty() ? byName(token.name) : byHandle(token.text));
       if (!id && !token.text.empty()) why = "No entity with the handle " + token.text + ".\n";
       if (id) ids.push_back(*id);
       break;
@@ -148,7 +163,7 @@ bool resolve(const CommandToken& token, AcDbObjectIdArray& ids, std::string& why
     case CommandToken::Kind::Text: {
       const std::string word = utf8Upper(token.text);
       if (const auto e = input::parseEntityToken(token.text)) {
-        if (const auto id = byHandle(e->handle))
+        if (const auto id = named(byHandle(e->handle)))
           ids.push_back(*id);
         else
           why = "No entity with the handle " + e->handle + ".\n";

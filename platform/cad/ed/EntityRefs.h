@@ -33,9 +33,16 @@ AcDbObjectIdArray inWindow(const input::Point3& a, const input::Point3& b, bool 
 // Half the pick box in drawing units (PICKBOX pixels of the current view).
 double pickRadius();
 
+// The entity a part of another entity (a polyline's vertex, a block
+// reference's attribute, a sequence end) belongs to; any other entity
+// itself. Nothing for an erased or no entity.
+std::optional<AcDbObjectId> wholeEntity(AcDbObjectId id);
+
 // The entities an input to "Select objects:" names: an entity name, a
 // selection set, "#handle", "L"/"Last", "ALL", or a point picking one.
-// False with the host's message in why when it names none.
-bool resolve(const CommandToken& token, AcDbObjectIdArray& ids, std::string& why);
+// False with the host's message in why when it names none. A part named by
+// its entity name or handle selects the entity it belongs to (a user never
+// selects a single vertex or attribute), unless parts is set (a nested pick).
+bool resolve(const CommandToken& token, AcDbObjectIdArray& ids, std::string& why, bool parts = false);
 
 }  // namespace ov::entityrefs

@@ -166,7 +166,9 @@ class Selector {
       if (rb->restype == RTSTR && rb->resval.rstring)
         transcript().record(TranscriptKind::Output, rb->resval.rstring);
       if (rb->restype == RTENAME)
-        if (const auto id = entityrefs::byName(rb->resval.rlname)) more.push_back(*id);
+        if (const auto id = entityrefs::byName(rb->resval.rlname)) {
+          if (const auto whole = entityrefs::wholeEntity(*id)) more.push_back(*whole);
+        }
       if (rb->restype == RTPICKS)
         for (const AcDbObjectId& id : entityrefs::members(rb->resval.rlname)) more.push_back(id);
     }
@@ -233,7 +235,8 @@ class Selector {
   std::vector<AcDbObjectIdArray> history_;
 };
 
-int entSel(const char* str, ads_name entres, ads_point ptres) {
+// parts: a nested pick, which may name a part of an entity (a vertex).
+int entSel(const char* str, ads_name entres, ads_point ptres, bool parts) {
   if (!entres || !ptres) return RTERROR;
   const InitGetState st = takeInitGet();
   const KeywordList keywords(st.keywords);
@@ -282,7 +285,7 @@ int entSel(const char* str, ads_name entres, ads_point ptres) {
       transcript().record(TranscriptKind::Output, "*Invalid selection*\nExpects a point or Last\n");
       continue;
     }
-    if (!entityrefs::resolve(token, ids, why) || ids.size() != 1) {
+    if (!entityrefs::resolve(token, ids, why, parts) || ids.size() != 1) {
       if (named && !why.empty() && why != "0 found\n") transcript().record(TranscriptKind::Output, why);
       return RTERROR;  // the pick hit nothing
     }
@@ -310,7 +313,9 @@ int entSel(const char* str, ads_name entres, ads_point ptres) {
 
 using namespace ov;
 
-int acedEntSel(const char* str, ads_name entres, ads_point ptres) { return entSel(str, entres, ptres); }
+int acedEntSel(const char* str, ads_name entres, ads_point ptres) {
+  return entSel(str, entres, ptres, false);
+}
 
 namespace {
 
@@ -377,7 +382,7 @@ void nestIntoPolyline(ads_name ent, const ads_point at) {
 
 int acedNEntSel(const char* str, ads_name entres, ads_point ptres, ads_point xformres[4],
                 resbuf** refstkres) {
-  const int rc = entSel(str, entres, ptres);
+  const int rc = entSel(str, entres, ptres, true);
   if (rc == RTNORM) {
     nestIntoPolyline(entres, ptres);
     if (xformres)

@@ -1,5 +1,7 @@
 #include "platform/mfc/Window.h"
 
+#include <climits>
+
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/DeviceContext.h"
@@ -281,6 +283,36 @@ TEST_F(WindowTest, InvalidatedRectanglesReachTheOverlappedDescendants) {
   ov::mfc::paintPendingWindows();
   ASSERT_EQ(top.paints.size(), 3u);
   EXPECT_EQ(top.paints[2].first, CRect(0, 0, 200, 200));
+}
+
+// A window at the ends of the coordinate range (moved there from a damaged
+// setting) still invalidates and paints its children, and the class
+// library's conversions end at the ends of the range instead of overflowing.
+TEST_F(WindowTest, AWindowAtTheEndsOfTheRangeInvalidatesItsChildren) {
+  for (const CPoint at : {CPoint(INT_MIN, INT_MIN), CPoint(INT_MAX, INT_MAX), CPoint(INT_MIN, INT_MAX),
+                          CPoint(INT_MAX - 20, INT_MIN + 3)}) {
+    PaintRecordingWnd top, child, grandchild;
+    ASSERT_TRUE(top.CreateEx(0, "Window", "t", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+    ASSERT_TRUE(child.CreateEx(WS_EX_CLIENTEDGE, "Window", "c", WS_CHILD | WS_VISIBLE, CRect(10, 10, 50, 50),
+                               &top, 1));
+    ASSERT_TRUE(grandchild.CreateEx(0, "Window", "g", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &child, 2));
+    top.MoveWindow(at.x, at.y, 200, 200);
+    top.Invalidate(TRUE);
+    ov::mfc::paintPendingWindows();
+    EXPECT_FALSE(top.paints.empty()) << at.x << "," << at.y;
+    CRect r(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    child.ScreenToClient(&r);
+    EXPECT_LE(r.left, r.right);
+    child.ClientToScreen(&r);
+    EXPECT_LE(r.top, r.bottom);
+    CPoint p(INT_MAX, INT_MIN);
+    grandchild.ScreenToClient(&p);
+    grandchild.ClientToScreen(&p);
+    top.MoveWindow(&r);
+    top.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    top.CenterWindow();
+    top.DestroyWindow();
+  }
 }
 
 TEST_F(WindowTest, BitmapStaticsTakeTheSizeOfTheirBitmap) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -180,6 +181,27 @@ TEST(Profile, ReadsNumbers) {
     int expected;
   } cases[] = {{"plain", 42}, {"neg", -7},   {"hex", 31},     {"lead", 12},
                {"text", 0},   {"empty", 99}, {"missing", 99}, {"quoted", 5}};
+  for (const Case& c : cases)
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("N", c.key, 99, file.c_str())), c.expected) << c.key;
+}
+
+// A number beyond the 32-bit range reads as the nearer end of the range, so
+// that a range check refuses it; wrapped, 2147483648 would be the lowest int
+// and 99999999999 the plausible 1215752191.
+TEST(Profile, NumbersBeyondTheRangeReadAsItsEnds) {
+  test::ScratchFolder dir;
+  const std::string file = dir / "n.ini";
+  writeBytes(
+      file,
+      "[N]\nmax=2147483647\nmin=-2147483648\nabove=2147483648\nbelow=-2147483649\nhuge=99999999999\n"
+      "wrap=4294967297\nlong=-123456789012345678901234567890\nallbits=0xFFFFFFFF\nhexabove=0x100000000\n"
+      "hexlong=-0x123456789ABCDEF0123\n");
+  struct Case {
+    const char* key;
+    int expected;
+  } cases[] = {{"max", INT_MAX},      {"min", INT_MIN},    {"above", INT_MAX}, {"below", INT_MIN},
+               {"huge", INT_MAX},     {"wrap", INT_MAX},   {"long", INT_MIN},  {"allbits", -1},
+               {"hexabove", INT_MAX}, {"hexlong", INT_MIN}};
   for (const Case& c : cases)
     EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("N", c.key, 99, file.c_str())), c.expected) << c.key;
 }

@@ -308,6 +308,66 @@ TEST_F(WindowTest, AWindowMovedToTheEndsOfTheCoordinateRangeEndsThere) {
   DestroyWindow(w);
 }
 
+// Placements, moves and conversions at the ends of the coordinate range (a
+// placement record or a position from a damaged settings file) end there:
+// every rectangle read back is ordered, and a point converted to a client
+// area and back is where it was whenever that is within range.
+TEST_F(WindowTest, PlacementsAndConversionsAtTheEndsOfTheRangeEndThere) {
+  const HWND top = CreateWindowFor(&r, "Test", "top", WS_VISIBLE, RECT{0, 0, 100, 40}, nullptr, 0);
+  const HWND child =
+      CreateWindowFor(&r, "Edit", "", WS_VISIBLE | WS_CHILD | WS_BORDER, RECT{5, 6, 65, 26}, top, 1);
+  struct Case {
+    RECT normal;
+    RECT kept;
+  } const cases[] = {
+      // A size is an int: the widest window is INT_MAX pixels wide.
+      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, -1, -1}},
+      {{INT_MIN, INT_MIN, INT_MIN, INT_MIN}, {INT_MIN, INT_MIN, INT_MIN, INT_MIN}},
+      {{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
+      {{INT_MAX - 5, 0, INT_MAX, 30}, {INT_MAX - 5, 0, INT_MAX, 30}},
+      {{10, 20, 110, 60}, {10, 20, 110, 60}},
+  };
+  for (const Case& c : cases) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.ptMinPosition = POINT{c.normal.left, c.normal.top};
+    placement.ptMaxPosition = POINT{c.normal.right, c.normal.bottom};
+    placement.rcNormalPosition = c.normal;
+    ASSERT_TRUE(SetWindowPlacement(top, &placement));
+    RECT got;
+    ASSERT_TRUE(GetWindowRect(top, &got));
+    EXPECT_EQ((std::vector<int>{got.left, got.top, got.right, got.bottom}),
+              (std::vector<int>{c.kept.left, c.kept.top, c.kept.right, c.kept.bottom}))
+        << c.normal.left << "," << c.normal.top;
+    ASSERT_TRUE(GetWindowRect(child, &got));
+    EXPECT_LE(got.left, got.right);
+    EXPECT_LE(got.top, got.bottom);
+    RECT client;
+    ASSERT_TRUE(GetClientRect(top, &client));
+    EXPECT_GE(client.right, 0);
+    // Every point of the range, and the ends themselves, convert without
+    // overflowing; a point that stays in range comes back as it was.
+    for (const POINT p : {POINT{INT_MIN, INT_MIN}, POINT{INT_MAX, INT_MAX}, POINT{0, 0}, POINT{-7, 9}}) {
+      for (const HWND h : {top, child}) {
+        POINT q = p;
+        ASSERT_TRUE(ScreenToClient(h, &q));
+        POINT back = q;
+        ASSERT_TRUE(ClientToScreen(h, &back));
+        const bool exact = q.x != INT_MIN && q.x != INT_MAX && q.y != INT_MIN && q.y != INT_MAX;
+        if (exact) EXPECT_EQ(back.x, p.x) << p.x;
+        if (exact) EXPECT_EQ(back.y, p.y) << p.y;
+      }
+    }
+    // Moves by SetWindowPos from there, with and without a size.
+    ASSERT_TRUE(SetWindowPos(top, nullptr, INT_MAX, INT_MIN, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    ASSERT_TRUE(SetWindowPos(top, nullptr, 0, 0, INT_MAX, INT_MAX, SWP_NOMOVE | SWP_NOZORDER));
+    ASSERT_TRUE(GetWindowRect(top, &got));
+    EXPECT_EQ((std::vector<int>{got.left, got.top, got.right, got.bottom}),
+              (std::vector<int>{INT_MAX, INT_MIN, INT_MAX, -1}));
+  }
+}
+
 TEST_F(WindowTest, AWindowWithASizingFrameIsSizedWithinItsTrackingSizes) {
   Limited framed, plain;
   const HWND a = CreateWindowFor(&framed, "Test", "a", WS_THICKFRAME, RECT{0, 0, 100, 40}, nullptr, 0);

@@ -14,6 +14,7 @@
 #include "platform/win/CodePage.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -329,6 +330,61 @@ TEST(Database, ALargeTableFilledInOrderAnswersAsAListWould) {
   for (int i = 0; i < counter; ++i) check("aPp" + std::to_string(i));
   check("APP" + std::to_string(counter));
   EXPECT_EQ(table->ovRecords(), model);
+  table->close();
+}
+
+// Renaming each record of a large table, the index built between renames
+// (as a return of many blocks renames them one by one, asking for names in
+// between): the table answers as a list would for old names, new names
+// before and beyond the greatest, and a name an erased record holds.
+TEST(Database, RecordsRenamedOneByOneAnswerAsAListWould) {
+  AcDbDatabase db;
+  AcDbRegAppTable* table = nullptr;
+  ASSERT_EQ(db.getRegAppTable(table, AcDb::kForWrite), Acad::eOk);
+  std::vector<AcDbObjectId> ids;
+  std::map<std::string, AcDbObjectId> live;  // the model: upper-cased name -> the live record
+  for (int i = 0; i < 3000; ++i) {
+    auto* app = new AcDbRegAppTableRecord();
+    const std::string name = "B" + std::to_string(i);
+    ASSERT_EQ(app->setName(name.c_str()), Acad::eOk);
+    AcDbObjectId id;
+    ASSERT_EQ(table->add(id, app), Acad::eOk);
+    app->close();
+    ids.push_back(id);
+    live[ov::utf8Upper(name)] = id;
+  }
+  // An erased record keeps its name; no live record has it.
+  AcDbRegAppTableRecord* gone = nullptr;
+  ASSERT_EQ(acdbOpenObject(gone, ids[7], AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(gone->erase(), Acad::eOk);
+  gone->close();
+  live.erase("B7");
+  const auto expected = [&](const std::string& name) {
+    const auto at = live.find(ov::utf8Upper(name));
+    return at == live.end() ? AcDbObjectId() : at->second;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    if (i == 7) continue;
+    // Before the greatest, beyond it, the erased record's name, back again.
+    const std::string old = db.ovRecordName(ids[i]);
+    const std::string name = i % 3 == 0   ? "A" + std::to_string(i)
+                             : i % 3 == 1 ? "Z" + std::to_string(i) + "$1"
+                                          : "b7";
+    AcDbRegAppTableRecord* rec = nullptr;
+    ASSERT_EQ(acdbOpenObject(rec, ids[i], AcDb::kForWrite), Acad::eOk);
+    const bool taken = !expected(name).isNull();
+    ASSERT_EQ(rec->setName(name.c_str()), taken ? Acad::eDuplicateKey : Acad::eOk) << name;
+    rec->close();
+    if (!taken) {
+      live.erase(ov::utf8Upper(old));
+      live[ov::utf8Upper(name)] = ids[i];
+    }
+    expectFound(*table, old, expected(old));
+    expectFound(*table, name, expected(name));
+    expectFound(*table, "b" + std::to_string(i + 1), expected("b" + std::to_string(i + 1)));
+  }
+  for (const AcDbObjectId id : ids)
+    expectFound(*table, db.ovRecordName(id), id.isErased() ? expected(db.ovRecordName(id)) : id);
   table->close();
 }
 

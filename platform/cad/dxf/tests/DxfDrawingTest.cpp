@@ -28,6 +28,7 @@
 #include "platform/cad/dxf/DxfTagWriter.h"
 #include "platform/cad/dxf/DxfUnknown.h"
 #include "platform/cad/dxf/DxfWriter.h"
+#include "testing/Ezdxf.h"
 #include "testing/TestSupport.h"
 
 namespace {
@@ -480,6 +481,78 @@ TEST(DxfDrawing, DamagedOwnersAndBlockCyclesAreMendedSoSavesAgree) {
   insert->close();
   EXPECT_DOUBLE_EQ(ext.minPoint().x, 100.0);
   EXPECT_DOUBLE_EQ(ext.maxPoint().x, 101.0);  // A's line; B, cut off from A, is empty
+}
+
+// A layout whose object was cut inside (its own data and the block record it
+// names gone, or even its owner) is repaired with a paper-space block of its
+// own that names it back, owned by the layout dictionary: the saved drawing
+// reads back without a repair, and an outside reader's audit finds nothing.
+TEST(DxfDrawing, ALayoutCutInsideGetsABlockOfItsOwn) {
+  auto sample = ov::db::test::buildSampleDrawing();
+  const std::string text = ov::writeDxfText(*sample.db);
+  const std::size_t named = text.find("100\nAcDbLayout\n  1\nLayout1\n");
+  ASSERT_NE(named, std::string::npos);
+  const std::size_t head = text.rfind("  0\nLAYOUT\n", named);
+  const std::size_t end = text.find("  0\n", named);
+  const std::size_t settings = text.find("100\nAcDbPlotSettings\n", head);
+  const std::size_t owner = text.find("\n330\n", head);
+  ASSERT_LT(settings, named);
+  struct Case {
+    const char* name;
+    std::string text;
+  } const cases[] = {
+      {"layout data cut", text.substr(0, named) + text.substr(end)},
+      {"settings and layout data cut", text.substr(0, settings) + text.substr(end)},
+      {"cut after its handle", text.substr(0, owner + 1) + text.substr(end)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ov::DxfReadReport report;
+    auto db = readWithoutDocument(c.text, report);
+    ASSERT_TRUE(db);
+    EXPECT_GT(report.notes.repairs(), 0u) << notesOf(report);
+    const std::string saved = ov::writeDxfText(*db);
+    ov::DxfReadReport again;
+    auto back = readWithoutDocument(saved, again);
+    EXPECT_EQ(again.notes.repairs(), 0u) << notesOf(again);
+    // Every layout of the saved drawing: owned by the layout dictionary, named,
+    // and naming a block record that names it back.
+    AcDbObjectId layouts;
+    ASSERT_EQ(ovNamedDictionary(back.get(), "ACAD_LAYOUT", layouts, false), Acad::eOk);
+    AcDbDictionary* dict = nullptr;
+    ASSERT_EQ(acdbOpenObject(dict, layouts, AcDb::kForRead), Acad::eOk);
+    int count = 0;
+    for (const AcDbDictionary::Entry& entry : dict->ovEntries()) {
+      AcDbLayout* layout = nullptr;
+      ASSERT_EQ(acdbOpenObject(layout, entry.id, AcDb::kForRead), Acad::eOk) << entry.key;
+      ++count;
+      EXPECT_EQ(layout->ownerId(), layouts) << entry.key;
+      std::string name;
+      layout->getLayoutName(name);
+      EXPECT_EQ(name, entry.key);
+      AcDbBlockTableRecord* block = nullptr;
+      ASSERT_EQ(acdbOpenObject(block, layout->getBlockTableRecordId(), AcDb::kForRead), Acad::eOk)
+          << entry.key;
+      EXPECT_EQ(block->getLayoutId(), entry.id) << entry.key;
+      block->close();
+      layout->close();
+    }
+    dict->close();
+    EXPECT_GE(count, 2);
+    // The block that named the layout took it back: none was made, none lost.
+    const auto records = [](const std::string& file) {
+      std::size_t n = 0;
+      for (std::size_t at = file.find("\nBLOCK_RECORD\n"); at != std::string::npos;
+           at = file.find("\nBLOCK_RECORD\n", at + 1))
+        ++n;
+      return n;
+    };
+    EXPECT_EQ(records(saved), records(text));
+    const std::string path = std::string(ov::test::binaryFolder()) + "/dxf_layout_cut_test.dxf";
+    ov::test::writeBytes(path, saved);
+    EXPECT_LE(ov::test::ezdxfAuditErrors(path), 0);
+    std::remove(path.c_str());
+  }
 }
 
 // The replacement of the line after the group code line `code` that follows

@@ -27,10 +27,15 @@ std::vector<std::string> seeds() {
   std::ifstream in(ov::test::fixture("ezdxf_r2000.dxf"), std::ios::binary);
   std::ostringstream third;
   third << in.rdbuf();
-  return {third.str(), ov::writeDxfText(*ov::db::test::buildSampleDrawing().db),
+  const std::string sample = ov::writeDxfText(*ov::db::test::buildSampleDrawing().db);
+  // The sample cut inside a layout: the layout's own data and its block gone.
+  const std::size_t layout = sample.find("100\nAcDbLayout\n  1\nLayout1\n");
+  const std::string layoutCut = sample.substr(0, layout) + sample.substr(sample.find("  0\n", layout));
+  return {third.str(), sample,
           "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n 66\n1\n 70\n8\n  0\nVERTEX\n 10\n1\n 20\n1\n 30\n1\n "
           "70\n32\n"
-          "  0\nSEQEND\n  0\nINSERT\n  2\nX\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n"};
+          "  0\nSEQEND\n  0\nINSERT\n  2\nX\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n",
+          layoutCut};
 }
 
 bool fuzz(const std::string& bytes) {

@@ -167,6 +167,77 @@ TEST_F(HostCommandsTest, MoveCopyRotateAndEraseSelectedObjects) {
   EXPECT_TRUE(transcript().contains(TranscriptKind::Call, "ERASE 1 object"));
 }
 
+// A vertex, an attribute or a sequence end is part of its polyline or block
+// reference: naming one by its handle or its entity name selects the whole
+// entity, so ERASE never takes a single vertex out of a polyline.
+TEST_F(HostCommandsTest, NamingAPartOfAnEntitySelectsTheEntity) {
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+  auto* block = new AcDbBlockTableRecord();
+  block->setName("MARK");
+  AcDbObjectId blockId;
+  ASSERT_EQ(table->add(blockId, block), Acad::eOk);
+  block->close();
+  table->close();
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  const AcGePoint3dArray points{AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), AcGePoint3d(10, 10, 0)};
+  AcDbObjectId flat, spatial, insert;
+  auto* flatLine = new AcDb2dPolyline(AcDb::k2dSimplePoly, points);
+  ASSERT_EQ(ms->appendAcDbEntity(flat, flatLine), Acad::eOk);
+  flatLine->close();
+  auto* spatialLine = new AcDb3dPolyline(AcDb::k3dSimplePoly, points);
+  ASSERT_EQ(ms->appendAcDbEntity(spatial, spatialLine), Acad::eOk);
+  spatialLine->close();
+  auto* ref = new AcDbBlockReference(AcGePoint3d(50, 50, 0), blockId);
+  ASSERT_EQ(ms->appendAcDbEntity(insert, ref), Acad::eOk);
+  auto* att = new AcDbAttribute();
+  att->setTag("TAG");
+  att->setTextString("value");
+  ASSERT_EQ(ref->appendAttribute(att), Acad::eOk);
+  ref->close();
+  ms->close();
+  // The second vertex of each polyline, its sequence end, the attribute.
+  auto partsOf = [&](AcDbObjectId owner) {
+    AcDbEntity* e = nullptr;
+    EXPECT_EQ(acdbOpenObject(e, owner, AcDb::kForRead), Acad::eOk);
+    AcDbObjectIdArray parts;
+    if (auto* p2 = AcDb2dPolyline::cast(e)) parts = {p2->ovComplex().ids[1], p2->ovComplex().seqend};
+    if (auto* p3 = AcDb3dPolyline::cast(e)) parts = {p3->ovComplex().ids[1], p3->ovComplex().seqend};
+    if (auto* br = AcDbBlockReference::cast(e)) parts = {br->ovComplex().ids[0]};
+    e->close();
+    return parts;
+  };
+  struct Case {
+    const char* what;
+    AcDbObjectId owner;
+    AcDbObjectId part;
+    bool byName;
+  };
+  std::vector<Case> cases;
+  for (const AcDbObjectId owner : {flat, spatial, insert})
+    for (const AcDbObjectId& part : partsOf(owner))
+      for (const bool byName : {false, true})
+        cases.push_back({owner.objectClass()->name(), owner, part, byName});
+  ASSERT_EQ(cases.size(), 10u);
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.part.isNull()) << c.what;
+    ads_name name;
+    db::idToName(c.part, name);
+    const std::string handle = "#" + c.part.handle().text();
+    const int status = c.byName ? acedCommand(RTSTR, "ERASE", RTENAME, name, RTSTR, "", RTNONE)
+                                : acedCommand(RTSTR, "ERASE", RTSTR, handle.c_str(), RTSTR, "", RTNONE);
+    ASSERT_EQ(status, RTNORM) << c.what << " " << handle;
+    EXPECT_TRUE(c.owner.isErased()) << c.what << " " << handle << " by name " << c.byName;
+    // Taken back, the entity has every part again, and the next case starts
+    // from the whole drawing.
+    ASSERT_EQ(acedCommand(RTSTR, "_.UNDO", RTSTR, "1", RTNONE), RTNORM);
+    EXPECT_FALSE(c.owner.isErased()) << c.what;
+    EXPECT_EQ(partsOf(c.owner).size(), c.owner == insert ? 1u : 2u) << c.what;
+    EXPECT_EQ(c.part.isErased(), false) << c.what;
+  }
+}
+
 TEST_F(HostCommandsTest, AProgramsCopyEndsAfterItsSecondPoint) {
   const AcDbObjectId line = addLine(0, 0, 10, 0);
   ads_name name, set;
