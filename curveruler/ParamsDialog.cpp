@@ -1,13 +1,14 @@
 #include "curveruler/ParamsDialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "curveruler/CurveCommands.h"
 #include "curveruler/QuillContext.h"
 #include "curveruler/QuillTexts.h"
-#include "framework/TextFormat.h"
+#include "framework/NumberText.h"
 #include "platform/mfc/CommonControlMessages.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/win/Window.h"
@@ -79,10 +80,11 @@ BOOL cDlgParams::OnInitDialog() {
 void cDlgParams::editChanged(int editId) {
   CString text;
   GetDlgItemText(editId, text);
-  std::int32_t value = 0;
-  // Text that is no whole number leaves the value as it was.
-  if (!ov::fw::scanInt(std::string(text.GetString()), value)) return;
-  value = std::max(1, std::min(value, 100));
+  // Text that is not one whole number ("5abc", "2.5", "nan") leaves the
+  // value as it was; a whole number beyond the slider's ends takes the end.
+  double typed = 0.0;
+  if (!ov::fw::readWholeNumber(text.GetString(), typed) || typed != std::floor(typed)) return;
+  const int value = static_cast<int>(std::clamp(typed, 1.0, 100.0));
   if (editId == kResolutionEdit) {
     resolutionBar_.SetPos(value);
     Resolution = value;

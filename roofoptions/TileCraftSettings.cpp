@@ -1,6 +1,7 @@
 #include "roofoptions/TileCraftSettings.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "framework/MsgBoxOwner.h"
@@ -81,7 +82,8 @@ void readKey(cTileCraftDocCntx& context, const SettingKey& k, std::string& refus
   double value = 0;
   if (k.kind == K::Double) {
     value = s.stored.*k.storedReal;
-    context.ParseDouble(value, text);
+    // A stored text that is no finite number ("inf", "abc") is in no range.
+    if (!context.ParseDouble(value, text)) value = std::numeric_limits<double>::quiet_NaN();
   } else {
     std::int32_t integer = k.integer ? s.*k.integer : s.stored.*k.storedInteger;
     if (k.kind == K::Int2)

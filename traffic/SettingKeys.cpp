@@ -1,5 +1,8 @@
 #include "traffic/SettingKeys.h"
 
+#include <limits>
+#include <string>
+
 #include "framework/Setup.h"
 #include "framework/TextFormat.h"
 #include "platform/cad/ed/Output.h"
@@ -42,7 +45,11 @@ void readSetting(cSetup& setup, const char* key, const char* def, SettingField f
                         },
                         [&](bool* v) { setup.GetBool(key, def, *v); },
                         [&](double* v) {
-                          setup.GetDouble(key, def, *v);
+                          // A stored text that is no finite number ("inf",
+                          // "abc") is outside every range.
+                          std::string text;
+                          setup.GetString(key, def, text);
+                          if (!setup.ParseDouble(*v, text)) *v = std::numeric_limits<double>::quiet_NaN();
                           keepInRange(key, def, range, *v);
                         },
                         [&](std::string* v) { setup.GetString(key, def, *v); }},

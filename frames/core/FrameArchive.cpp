@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 #include "framework/TextFormat.h"
 #include "platform/mfc/Archive.h"
@@ -44,8 +46,10 @@ void archiveString(CArchive& ar, std::string& value) {
 
 double leadingNumber(const std::string& text) {
   double value = 0;
-  ov::fw::scanDouble(text, value);
-  return value;
+  if (ov::fw::scanDouble(text, value)) return value;
+  // "nan", "inf" and numbers beyond a double are no length: not a number,
+  // so that every range check refuses them; other text reads as 0.
+  return std::isfinite(std::strtod(text.c_str(), nullptr)) ? 0.0 : std::numeric_limits<double>::quiet_NaN();
 }
 
 std::string lengthText(double value, int decimals) {

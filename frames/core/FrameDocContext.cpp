@@ -97,8 +97,8 @@ class cFrameDocCntx::Exchange {
     std::string text;
     store_.GetString(key, def, text);
     double value = member;
-    store_.ParseDouble(value, text);
-    if (inRange(value)) {
+    // A stored text that is no finite number ("inf", "abc") is in no range.
+    if (store_.ParseDouble(value, text) && inRange(value)) {
       member = value;
       return;
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "framework/NumberText.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/Object.h"
 #include "platform/win/WhiteSpace.h"
@@ -38,7 +39,7 @@ void refuseNumber(CWnd& window, bool isField, double low, double high) {
 
 bool readNumberInRange(const std::string& text, double low, double high, double& value) {
   double v = 0.0;
-  if (!readWholeNumber(text, v) || v < low || v > high) return false;
+  if (!ov::fw::readWholeNumber(text.c_str(), v) || v < low || v > high) return false;
   value = v;
   return true;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "framework/NumberText.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/db/BlockTableRecord.h"
 #include "platform/cad/db/Database.h"
@@ -182,23 +183,14 @@ double readNumberKey(const CIniFile& file, const SettingKey& k) {
   if (text.size() > 64) text.resize(64);
   if (ov::trimBlanks(text).empty()) return k.number;
   double value = 0.0;
-  const bool whole = readWholeNumber(text, value) && (k.kind == Kind::Double || value == std::floor(value));
+  const bool whole =
+      ov::fw::readWholeNumber(text.c_str(), value) && (k.kind == Kind::Double || value == std::floor(value));
   if (whole && value >= k.bounds->low && value <= k.bounds->high) return value;
   reportOutOfRange(k.key, text, k.number);
   return k.number;
 }
 
 }  // namespace
-
-bool readWholeNumber(const std::string& text, double& value) {
-  const std::string t(ov::trimBlanks(text));
-  if (t.empty()) return false;
-  char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  if (end == t.c_str() || *end != '\0' || !std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
 
 void reportOutOfRange(const char* key, const std::string& stored, double fallback) {
   const std::string text = moduleText("ERR", "SettingOutOfRange", "is out of range; the default is used:");

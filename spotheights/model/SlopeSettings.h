@@ -151,9 +151,6 @@ void readSettings(const char* file);
 bool writeSettings(const char* file);
 // What to tell the user right after writeSettings failed: the file and the cause.
 std::string settingsNotSavedText(const char* file);
-// The whole text as one finite number (blanks around it allowed): how a
-// number is read from the settings file and from a dialog's field.
-bool readWholeNumber(const std::string& text, double& value);
 // Whether a number lies in the range its key of 3Dfall.INI is read into
 // (a key without a range takes any number); low and high receive the range.
 bool settingInRange(const char* key, double value, double& low, double& high);
