@@ -138,7 +138,7 @@ void CVexOApp::prepareCommand() {
   }
   if (const auto folder = coreUserIniPath(s.moduleKey)) s.userIniFolder = *folder;
   if (const auto file = coreUserIniFile(s.moduleKey, "Picturemaker.ini")) s.userIniFile = *file;
-  readImageSettings(s, *this);
+  readImageSettings(s, *this, state_->texts);
 }
 
 void CVexOApp::runImgCreate() {

@@ -1,9 +1,11 @@
 #include "images/PictureMakerSettings.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "framework/NumberText.h"
 #include "images/ImageFileNames.h"
+#include "images/ImageTexts.h"
+#include "platform/cad/ed/Output.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/CodePage.h"
 
@@ -30,14 +32,35 @@ class ProfileFileScope {
   CWinApp& app_;
 };
 
-// The leading decimal number of a text, 0 when there is none.
-double leadingNumber(const std::string& text) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() ? 0.0 : value;
+// The stored resolution when it is one a plot can have; otherwise the
+// unit's default, said on the command line. A missing key is the default
+// without a word.
+double storedResolution(CWinApp& app, ResolutionUnit unit, const ImageTexts& texts) {
+  const double fallback = unit == ResolutionUnit::PixelPerCm ? 28.0 : 72.0;
+  const CString stored = app.GetProfileString(kPostScript, "ResolutionXY", "");
+  if (stored.str().empty()) return fallback;
+  double value = 0.0;
+  if (ov::fw::readWholeNumber(stored.str().c_str(), value) && resolutionAllowed(value, unit)) return value;
+  acutPrintf("\nResolutionXY=%s %s %.3f\n", stored.str().c_str(),
+             texts.message("SettingOutOfRange", "is out of range; the default is used:").c_str(), fallback);
+  return fallback;
 }
 
 }  // namespace
+
+double fewestResolution(ResolutionUnit unit) {
+  return unit == ResolutionUnit::PixelPerCm ? 1.0 / kCmPerInch : 1.0;
+}
+
+double mostResolution(ResolutionUnit unit) {
+  return unit == ResolutionUnit::PixelPerCm ? 65536.0 / kCmPerInch : 65536.0;
+}
+
+bool resolutionAllowed(double value, ResolutionUnit unit) {
+  constexpr double kHalfLastDecimal = 0.0005;
+  return value >= fewestResolution(unit) - kHalfLastDecimal &&
+         value <= mostResolution(unit) + kHalfLastDecimal;
+}
 
 const char* rasterFormatName(RasterFormat format) {
   switch (format) {
@@ -57,7 +80,7 @@ const char* rasterFormatName(RasterFormat format) {
 
 std::string rasterType(RasterFormat format) { return utf8Lower(rasterFormatName(format)); }
 
-void readImageSettings(PictureMakerSettings& s, CWinApp& app) {
+void readImageSettings(PictureMakerSettings& s, CWinApp& app, const ImageTexts& texts) {
   ProfileFileScope scope(app, s.userIniFile);
   s.program = utf8EqualNoCase(app.GetProfileString(kGraphic, "Program", "Photoshop").str(), "Gimp")
                   ? Program::Gimp
@@ -77,9 +100,7 @@ void readImageSettings(PictureMakerSettings& s, CWinApp& app) {
       utf8EqualNoCase(app.GetProfileString(kPostScript, "ResolutionUnits", "Pixel/inch").str(), "Pixel/cm")
           ? ResolutionUnit::PixelPerCm
           : ResolutionUnit::PixelPerInch;
-  s.resolution = leadingNumber(app.GetProfileString(kPostScript, "ResolutionXY", "72").str());
-  if (s.resolutionUnit == ResolutionUnit::PixelPerInch && s.resolution < 1.0) s.resolution = 72.0;
-  if (s.resolutionUnit == ResolutionUnit::PixelPerCm && s.resolution < 0.393) s.resolution = 28.0;
+  s.resolution = storedResolution(app, s.resolutionUnit, texts);
 }
 
 void writeImageSettings(const PictureMakerSettings& s, CWinApp& app) {

@@ -12,6 +12,8 @@ class CWinApp;
 
 namespace ov::images {
 
+class ImageTexts;
+
 enum class Program { Photoshop = 1, Gimp = 2 };
 enum class ResolutionUnit { PixelPerInch = 1, PixelPerCm = 2 };
 // The raster formats in the order of the main dialog's file-type box.
@@ -38,14 +40,26 @@ struct PictureMakerSettings {
   std::string gimpExecutable;
 };
 
+// Centimetres per inch, between the two resolution units.
+inline constexpr double kCmPerInch = 2.54;
+// The PostScript resolutions a plot can have in a unit: below one pixel per
+// inch a plot of any sheet is no image, and the image editor takes no more
+// than 65536 pixels per inch. A value shown with three decimals (converted
+// from the other unit) may stand half the last decimal beyond a bound.
+double fewestResolution(ResolutionUnit unit);
+double mostResolution(ResolutionUnit unit);
+bool resolutionAllowed(double value, ResolutionUnit unit);
+
 // "BMP" ... "TIF", and the lower-case raster type of a format.
 const char* rasterFormatName(RasterFormat format);
 std::string rasterType(RasterFormat format);
 
 // Reads the user settings from the user INI file (defaults for what is
-// missing or unreadable) and writes them back, pointing the application's
-// profile file at the INI file for the call only.
-void readImageSettings(PictureMakerSettings& settings, CWinApp& app);
+// missing or unreadable; a stored resolution that is no number, or none a
+// plot can have, is said on the command line with the module's text) and
+// writes them back, pointing the application's profile file at the INI
+// file for the call only.
+void readImageSettings(PictureMakerSettings& settings, CWinApp& app, const ImageTexts& texts);
 void writeImageSettings(const PictureMakerSettings& settings, CWinApp& app);
 
 }  // namespace ov::images

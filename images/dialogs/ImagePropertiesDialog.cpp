@@ -1,10 +1,9 @@
 #include "images/dialogs/ImagePropertiesDialog.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "framework/NumberText.h"
 #include "images/ImageHelp.h"
 #include "images/ImageTexts.h"
 #include "images/PictureMakerSettings.h"
@@ -108,21 +107,10 @@ BOOL CVexOIPDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-// The image editor takes PostScript plots at no more than this many pixels
-// per inch.
-constexpr double kMostPixelsPerInch = 65536.0;
-
 // The resolution field's text as a number: the whole text (blanks around
 // it allowed), finite; false for anything else ("5abc", "1,5", "inf").
-bool readResolution(const std::string& text, double& value) {
-  const char* start = text.c_str();
-  char* end = nullptr;
-  const double v = std::strtod(start, &end);
-  if (end == start || text.find_first_of("xXnN") != std::string::npos) return false;
-  while (*end == ' ' || *end == '\t') ++end;
-  if (*end != '\0' || !std::isfinite(v)) return false;
-  value = v;
-  return true;
+bool readResolution(const CString& text, double& value) {
+  return ov::fw::readWholeNumber(text.str().c_str(), value);
 }
 
 }  // namespace
@@ -133,8 +121,8 @@ void CVexOIPDialog::unitChanged() {
   CString field;
   GetDlgItemText(kResolution, field);
   double value = -1.0;
-  if (readResolution(field.str(), value) && value >= 0) {
-    const double converted = unitSelection_ == 0 ? value / 2.54 : value * 2.54;
+  if (readResolution(field, value) && value >= 0) {
+    const double converted = unitSelection_ == 0 ? value / kCmPerInch : value * kCmPerInch;
     SetDlgItemText(kResolution, formatResolution(converted).c_str());
   }
   unitSelection_ = selection;
@@ -145,12 +133,18 @@ void CVexOIPDialog::OnOK() {
   GetDlgItemText(kResolution, field);
   double value = 0.0;
   const bool perCm = static_cast<CComboBox*>(GetDlgItem(kUnit))->GetCurSel() == 1;
-  // A text that is no number, and a resolution beyond what the image editor
-  // takes, are refused like one that is not positive.
-  if (!readResolution(field.str(), value) || !(value > 0) ||
-      value > (perCm ? kMostPixelsPerInch / 2.54 : kMostPixelsPerInch)) {
-    texts_.plainBox(GetSafeHwnd(),
-                    texts_.message("PsResolutionNotValid", "Resolution must be a positive number."));
+  // A text that is no number, and a resolution outside what makes an image
+  // the editor takes, are refused like one that is not positive; the range
+  // is named for a number outside it.
+  const ResolutionUnit unit = perCm ? ResolutionUnit::PixelPerCm : ResolutionUnit::PixelPerInch;
+  const bool number = readResolution(field, value) && value > 0;
+  if (!number || !resolutionAllowed(value, unit)) {
+    std::string text = texts_.message("PsResolutionNotValid", "Resolution must be a positive number.");
+    if (number)
+      text += " " + texts_.message("PsResolutionRange", "Resolution must lie between") + " " +
+              formatResolution(fewestResolution(unit)) + " - " + formatResolution(mostResolution(unit)) +
+              " " + (perCm ? "Pixel/cm" : "Pixel/inch") + ".";
+    texts_.plainBox(GetSafeHwnd(), text);
     return;
   }
   PictureMakerSettings& s = settings_;

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "images/ImageTexts.h"
 #include "images/PictureMakerSettings.h"
@@ -66,8 +68,9 @@ TEST_F(ImagePropertiesDialogTest, UnitSwitchRefusalAndTheRecord) {
 }
 
 // Text that is no resolution is refused like one that is not positive: a
-// rest after the number, no number, one that is not finite or more than the
-// image editor takes (65536 pixels per inch); the record keeps its own.
+// rest after the number, no number, one that is not finite, more than the
+// image editor takes (65536 pixels per inch) or less than one pixel per
+// inch; the record keeps its own.
 TEST_F(ImagePropertiesDialogTest, ResolutionsNoPlotCanHaveAreRefused) {
   struct Case {
     const char* unit;
@@ -75,7 +78,8 @@ TEST_F(ImagePropertiesDialogTest, ResolutionsNoPlotCanHaveAreRefused) {
   } const cases[] = {{"Pixel/inch", ""},      {"Pixel/inch", "abc"},   {"Pixel/inch", "5abc"},
                      {"Pixel/inch", "1,5"},   {"Pixel/inch", "nan"},   {"Pixel/inch", "inf"},
                      {"Pixel/inch", "1e400"}, {"Pixel/inch", "1e308"}, {"Pixel/inch", "65537"},
-                     {"Pixel/cm", "25802"},   {"Pixel/inch", "-1"},    {"Pixel/inch", "0x20"}};
+                     {"Pixel/cm", "25802"},   {"Pixel/inch", "-1"},    {"Pixel/inch", "0x20"},
+                     {"Pixel/inch", "0.5"},   {"Pixel/inch", "1e-9"},  {"Pixel/cm", "0.39"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.unit) + " \"" + c.text + "\"");
     transcript().clear();
@@ -88,14 +92,24 @@ TEST_F(ImagePropertiesDialogTest, ResolutionsNoPlotCanHaveAreRefused) {
     EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Resolution must be a positive number."));
     EXPECT_DOUBLE_EQ(settings_.resolution, 72);
   }
-  // The largest the editor takes is taken, in either unit.
-  for (const char* unit : {"Pixel/inch", "Pixel/cm"}) {
+  // A number outside the range is told the range of its unit.
+  for (const auto& [unit, text, range] : {std::tuple{"Pixel/inch", "0.5", "1.000 - 65536.000 Pixel/inch"},
+                                          std::tuple{"Pixel/cm", "1e308", "0.394 - 25801.575 Pixel/cm"}}) {
+    transcript().clear();
     ScopedScriptedDriver driver;
-    const char* most = std::string(unit) == "Pixel/cm" ? " 25801.5 " : "65536";
-    driver->set("unit", unit).set("resolution", most).click("12041");
+    driver->set("unit", unit).set("resolution", text).click("12041").box(kIdOk).click("12042");
     CVexOIPDialog dialog(texts_, settings_, "eps");
-    EXPECT_EQ(dialog.DoModal(), IDOK) << unit;
-    EXPECT_DOUBLE_EQ(settings_.resolution, std::strtod(most, nullptr)) << unit;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, range)) << text;
+  }
+  // The smallest and the largest the editor takes are taken, in either unit.
+  for (const auto& [unit, text] : {std::pair{"Pixel/inch", "1"}, std::pair{"Pixel/cm", "0.394"},
+                                   std::pair{"Pixel/inch", "65536"}, std::pair{"Pixel/cm", " 25801.5 "}}) {
+    ScopedScriptedDriver driver;
+    driver->set("unit", unit).set("resolution", text).click("12041");
+    CVexOIPDialog dialog(texts_, settings_, "eps");
+    EXPECT_EQ(dialog.DoModal(), IDOK) << unit << text;
+    EXPECT_DOUBLE_EQ(settings_.resolution, std::strtod(text, nullptr)) << unit << text;
   }
 }
 

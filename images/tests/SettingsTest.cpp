@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "images/ImageTexts.h"
 #include "images/PictureMakerSettings.h"
+#include "platform/base/Transcript.h"
 #include "platform/mfc/WinApp.h"
 #include "testing/TestSupport.h"
 
@@ -13,11 +15,12 @@ class SettingsTest : public ::testing::Test {
     test::writeBytes(home_ / "Picturemaker.ini", ini);
     PictureMakerSettings s;
     s.userIniFile = home_ / "Picturemaker.ini";
-    readImageSettings(s, app_);
+    readImageSettings(s, app_, texts_);
     EXPECT_EQ(app_.m_pszProfileName, nullptr);
     return s;
   }
   test::ScratchFolder home_;
+  ImageTexts texts_;
   CWinApp app_;
 };
 
@@ -47,7 +50,7 @@ TEST_F(SettingsTest, ReadRules) {
       {"[SETTINGS_GROUP_POSTSCRIPT]\nResolutionXY=0.2\nResolutionUnits=pixel/CM\n", Program::Photoshop,
        RasterFormat::Tif, 28.0, false},
       {"[SETTINGS_GROUP_POSTSCRIPT]\nResolutionXY=1\n", Program::Photoshop, RasterFormat::Tif, 1.0, false},
-      {"[SETTINGS_GROUP_POSTSCRIPT]\nResolutionXY=150.5dpi\n", Program::Photoshop, RasterFormat::Tif, 150.5,
+      {"[SETTINGS_GROUP_POSTSCRIPT]\nResolutionXY=150.5\n", Program::Photoshop, RasterFormat::Tif, 150.5,
        false},
       {"[SETTINGS_GROUP_POSTSCRIPT]\nResolutionXY=abc\n", Program::Photoshop, RasterFormat::Tif, 72.0, false},
       {"[SETTINGS_GROUP_IMAGE]\nFormat=GIF\nFrame=on\n", Program::Photoshop, RasterFormat::Tif, 72.0, true},
@@ -73,6 +76,35 @@ TEST_F(SettingsTest, ReadRules) {
   EXPECT_EQ(off.layerKey, "IMG");
 }
 
+// A stored resolution that is no number read whole, not finite, or none a
+// plot can have is read as the unit's default and said on the command line;
+// the bounds themselves (as the dialog shows them) are kept without a word.
+TEST_F(SettingsTest, AStoredResolutionNoPlotCanHaveIsTheDefaultWithAMessage) {
+  const struct {
+    const char* stored;
+    const char* unit;
+    double read;
+    bool said;
+  } cases[] = {
+      {"150.5dpi", "Pixel/inch", 72.0, true},  {"1,5", "Pixel/inch", 72.0, true},
+      {"inf", "Pixel/inch", 72.0, true},       {"nan", "Pixel/cm", 28.0, true},
+      {"1e999", "Pixel/inch", 72.0, true},     {"1e308", "Pixel/cm", 28.0, true},
+      {"65537", "Pixel/inch", 72.0, true},     {"25803", "Pixel/cm", 28.0, true},
+      {"-5", "Pixel/inch", 72.0, true},        {"0.2", "Pixel/cm", 28.0, true},
+      {"65536", "Pixel/inch", 65536.0, false}, {"25801.575", "Pixel/cm", 25801.575, false},
+      {"1.000", "Pixel/inch", 1.0, false},     {"0.394", "Pixel/cm", 0.394, false},
+      {" 300 ", "Pixel/inch", 300.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " " + c.unit);
+    transcript().clear();
+    const PictureMakerSettings s = read(std::string("[SETTINGS_GROUP_POSTSCRIPT]\nResolutionXY=") + c.stored +
+                                        "\nResolutionUnits=" + c.unit + "\n");
+    EXPECT_DOUBLE_EQ(s.resolution, c.read);
+    EXPECT_EQ(transcript().contains(TranscriptKind::Output, "is out of range; the default is used:"), c.said);
+  }
+}
+
 TEST_F(SettingsTest, WritesTheNineKeysInOrderAndReadsThemBack) {
   PictureMakerSettings s;
   s.userIniFile = home_ / "Picturemaker.ini";
@@ -96,7 +128,7 @@ TEST_F(SettingsTest, WritesTheNineKeysInOrderAndReadsThemBack) {
                 "ResolutionUnits=Pixel/cm\r\n");
   PictureMakerSettings back;
   back.userIniFile = s.userIniFile;
-  readImageSettings(back, app_);
+  readImageSettings(back, app_, texts_);
   EXPECT_EQ(back.program, Program::Gimp);
   EXPECT_EQ(back.gimpExecutable, s.gimpExecutable);
   EXPECT_EQ(back.rasterFormat, RasterFormat::Jpg);
