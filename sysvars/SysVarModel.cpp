@@ -79,8 +79,20 @@ bool scanWhole(const std::string& text, long long low, long long high, long long
   return true;
 }
 
-// A finite real with nothing but blanks after it.
-bool scanReal(const std::string& text, double& out) { return ov::fw::readWholeNumber(text.c_str(), out); }
+// No real variable and no coordinate of a drawing holds a value beyond ten
+// thousand million units: a size, distance or position out there is no
+// value a drawing can use, and a typed 1e308 would only pass on to the
+// saved drawing.
+constexpr double kLargestVariableReal = 1e10;
+
+// A finite real within the variables' reach, with nothing but blanks after
+// it.
+bool scanReal(const std::string& text, double& out) {
+  double value = 0.0;
+  if (!ov::fw::readWholeNumber(text.c_str(), value) || std::fabs(value) > kLargestVariableReal) return false;
+  out = value;
+  return true;
+}
 
 // The host's result buffer of a value of the record's type.
 resbuf toResbuf(int type, const SysVarValue& value) {

@@ -158,6 +158,31 @@ TEST_F(SysVarModelTest, ANumberWithAnUnreadRestIsRefusedAndMarkedAsRefused) {
   }
 }
 
+// A real or a coordinate beyond what a drawing's variables hold (ten
+// thousand million units either way) is refused, typed or listed; the
+// bound itself is taken.
+TEST_F(SysVarModelTest, ARealBeyondTheVariablesReachIsRefused) {
+  struct Case {
+    const char* name;
+    const char* text;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"TEXTSIZE", "1e308", false},        {"ELEVATION", "-1e308", false},
+      {"TEXTSIZE", "10000000001", false},  {"ELEVATION", "-1.5e10", false},
+      {"TEXTSIZE", "1e10", true},          {"ELEVATION", "-1e10", true},
+      {"LASTPOINT", "1e308 2 3", false},   {"LASTPOINT", "1 2 -2e10", false},
+      {"LASTPOINT", "1e10 -1e10 0", true},
+  };
+  for (const Case& c : cases) {
+    SysVarRecord& record = add(c.name);
+    EXPECT_EQ(record.enterNewValue(list_, c.text), c.taken) << c.name << " " << c.text;
+    EXPECT_EQ(record.has(sysvarflag::InputRefused), !c.taken) << c.name << " " << c.text;
+    EXPECT_EQ(record.takeNewValueFromList(list_, c.text), c.taken) << "listed: " << c.text;
+    list_.clearSysVarList();
+  }
+}
+
 TEST_F(SysVarModelTest, ProbeFlagsWhatTheHostRefusesAndSetReportsAcceptance) {
   SysVarRecord& program = add("PROGRAM", "++");  // described changeable, the host refuses
   SysVarRecord& luprec = add("LUPREC");
