@@ -46,8 +46,9 @@ constexpr Bounds kArrowTypes{0, 2};  // the three arrow shapes
 constexpr Bounds kSlopeTypes{0, 3};  // %, per mille, 1:n, ratio
 // Heights, scales and factors: a zero text height or scale factor is
 // refused when the drawing is read again, and a huge one overflows the
-// coordinates it multiplies.
-constexpr Bounds kPositive{1e-6, 1e6};
+// coordinates it multiplies. Their fields show two decimals, so a value
+// below 0.01 would show as 0.00: a size the user cannot see is none.
+constexpr Bounds kPositive{0.01, 1e6};
 // Offsets, heights, angles and limits: any finite number a drawing holds.
 constexpr Bounds kFinite{-kLargestCoordinate, kLargestCoordinate};
 // Point numbers stay far from the end of the 32-bit numbers that the drawing

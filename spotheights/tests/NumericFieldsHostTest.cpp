@@ -77,7 +77,7 @@ const std::string kOutOfLimits =
 const char* const kAfterAValueDialog =
     "OVAX_3Dfall\n@set 3311 Edit\n@click 3221\n0,0,10\n\n@expect dialog 3015\n@click Cancel\n";
 const char* const kNumber = "a number between -1000000000 and 1000000000.";
-const char* const kPositive = "a number between 1e-06 and 1000000.";
+const char* const kPositive = "a number between 0.01 and 1000000.";
 
 // Every numeric field a user reaches, with the way its value is handed over.
 const Field kFields[] = {
@@ -88,7 +88,7 @@ const Field kFields[] = {
      "",
      "@click Cancel\n",
      kPositive,
-     {"0", "-1", "2000000"},
+     {"0", "-1", "2000000", "0.005"},
      "1"},
     {"arrow scale",
      "OVAX_3Dfall\n@select 3311 Setup\n@click 3302\n",
@@ -97,7 +97,7 @@ const Field kFields[] = {
      "",
      "@click Cancel\n@click Cancel\n",
      kPositive,
-     {"-5", "0"}},
+     {"-5", "0", "0.001"}},
     {"arrow distance",
      "OVAX_3Dfall\n@select 3311 Setup\n@click 3302\n",
      3243,
@@ -113,7 +113,7 @@ const Field kFields[] = {
      "",
      "@click Cancel\n@click Cancel\n",
      kPositive,
-     {"0", "-0.1"}},
+     {"0", "-0.1", "0.009"}},
     {"annotation rise on arc",
      "OVAX_3Dfall\n@select 3311 Setup\n@click 3297\n",
      1017,
