@@ -1,5 +1,6 @@
 #include "images/PictureMakerSettings.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "framework/NumberText.h"
@@ -49,17 +50,15 @@ double storedResolution(CWinApp& app, ResolutionUnit unit, const ImageTexts& tex
 }  // namespace
 
 double fewestResolution(ResolutionUnit unit) {
-  return unit == ResolutionUnit::PixelPerCm ? 1.0 / kCmPerInch : 1.0;
+  return unit == ResolutionUnit::PixelPerCm ? std::ceil(1000.0 / kCmPerInch) / 1000.0 : 1.0;
 }
 
 double mostResolution(ResolutionUnit unit) {
-  return unit == ResolutionUnit::PixelPerCm ? 65536.0 / kCmPerInch : 65536.0;
+  return unit == ResolutionUnit::PixelPerCm ? std::floor(65536000.0 / kCmPerInch) / 1000.0 : 65536.0;
 }
 
 bool resolutionAllowed(double value, ResolutionUnit unit) {
-  constexpr double kHalfLastDecimal = 0.0005;
-  return value >= fewestResolution(unit) - kHalfLastDecimal &&
-         value <= mostResolution(unit) + kHalfLastDecimal;
+  return value >= fewestResolution(unit) && value <= mostResolution(unit);
 }
 
 const char* rasterFormatName(RasterFormat format) {

@@ -44,8 +44,9 @@ struct PictureMakerSettings {
 inline constexpr double kCmPerInch = 2.54;
 // The PostScript resolutions a plot can have in a unit: below one pixel per
 // inch a plot of any sheet is no image, and the image editor takes no more
-// than 65536 pixels per inch. A value shown with three decimals (converted
-// from the other unit) may stand half the last decimal beyond a bound.
+// than 65536 pixels per inch. The bounds per cm are the ones the field's
+// three decimals show inside that range (0.394 and 25801.574), so that
+// either bound read in the other unit is still inside it.
 double fewestResolution(ResolutionUnit unit);
 double mostResolution(ResolutionUnit unit);
 bool resolutionAllowed(double value, ResolutionUnit unit);

@@ -1,5 +1,6 @@
 #include "images/dialogs/ImagePropertiesDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -122,7 +123,14 @@ void CVexOIPDialog::unitChanged() {
   GetDlgItemText(kResolution, field);
   double value = -1.0;
   if (readResolution(field, value) && value >= 0) {
-    const double converted = unitSelection_ == 0 ? value / kCmPerInch : value * kCmPerInch;
+    const ResolutionUnit from =
+        unitSelection_ == 0 ? ResolutionUnit::PixelPerInch : ResolutionUnit::PixelPerCm;
+    const ResolutionUnit to = selection == 0 ? ResolutionUnit::PixelPerInch : ResolutionUnit::PixelPerCm;
+    double converted = unitSelection_ == 0 ? value / kCmPerInch : value * kCmPerInch;
+    // A bound stays a bound: its three decimals in the other unit would
+    // round past it.
+    if (resolutionAllowed(value, from))
+      converted = std::clamp(converted, fewestResolution(to), mostResolution(to));
     SetDlgItemText(kResolution, formatResolution(converted).c_str());
   }
   unitSelection_ = selection;

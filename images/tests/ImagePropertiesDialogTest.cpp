@@ -94,7 +94,7 @@ TEST_F(ImagePropertiesDialogTest, ResolutionsNoPlotCanHaveAreRefused) {
   }
   // A number outside the range is told the range of its unit.
   for (const auto& [unit, text, range] : {std::tuple{"Pixel/inch", "0.5", "1.000 - 65536.000 Pixel/inch"},
-                                          std::tuple{"Pixel/cm", "1e308", "0.394 - 25801.575 Pixel/cm"}}) {
+                                          std::tuple{"Pixel/cm", "1e308", "0.394 - 25801.574 Pixel/cm"}}) {
     transcript().clear();
     ScopedScriptedDriver driver;
     driver->set("unit", unit).set("resolution", text).click("12041").box(kIdOk).click("12042");
@@ -110,6 +110,22 @@ TEST_F(ImagePropertiesDialogTest, ResolutionsNoPlotCanHaveAreRefused) {
     CVexOIPDialog dialog(texts_, settings_, "eps");
     EXPECT_EQ(dialog.DoModal(), IDOK) << unit << text;
     EXPECT_DOUBLE_EQ(settings_.resolution, std::strtod(text, nullptr)) << unit << text;
+  }
+}
+
+// A bound switched to the other unit is that unit's bound, which the field
+// shows with three decimals and OK takes: its rounded figure would lie
+// beyond the range.
+TEST_F(ImagePropertiesDialogTest, ABoundSwitchedToTheOtherUnitIsTaken) {
+  for (const auto& [typed, perCm] : {std::pair{"65536", 25801.574}, std::pair{"1", 0.394}}) {
+    transcript().clear();
+    settings_.resolutionUnit = ResolutionUnit::PixelPerInch;
+    ScopedScriptedDriver driver;
+    driver->set("resolution", typed).set("unit", "Pixel/cm").click("12041");
+    CVexOIPDialog dialog(texts_, settings_, "eps");
+    EXPECT_EQ(dialog.DoModal(), IDOK) << typed;
+    EXPECT_DOUBLE_EQ(settings_.resolution, perCm) << typed;
+    EXPECT_FALSE(transcript().contains(TranscriptKind::MessageBox, "Resolution")) << typed;
   }
 }
 

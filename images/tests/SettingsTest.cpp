@@ -91,9 +91,9 @@ TEST_F(SettingsTest, AStoredResolutionNoPlotCanHaveIsTheDefaultWithAMessage) {
       {"1e999", "Pixel/inch", 72.0, true},     {"1e308", "Pixel/cm", 28.0, true},
       {"65537", "Pixel/inch", 72.0, true},     {"25803", "Pixel/cm", 28.0, true},
       {"-5", "Pixel/inch", 72.0, true},        {"0.2", "Pixel/cm", 28.0, true},
-      {"65536", "Pixel/inch", 65536.0, false}, {"25801.575", "Pixel/cm", 25801.575, false},
-      {"1.000", "Pixel/inch", 1.0, false},     {"0.394", "Pixel/cm", 0.394, false},
-      {" 300 ", "Pixel/inch", 300.0, false},
+      {"65536", "Pixel/inch", 65536.0, false}, {"25801.574", "Pixel/cm", 25801.574, false},
+      {"25801.575", "Pixel/cm", 28.0, true},   {"1.000", "Pixel/inch", 1.0, false},
+      {"0.394", "Pixel/cm", 0.394, false},     {" 300 ", "Pixel/inch", 300.0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + " " + c.unit);
