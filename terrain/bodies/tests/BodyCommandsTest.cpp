@@ -59,6 +59,29 @@ TEST_F(BodyCommandsTest, AngleEditsKeepWhatTheyRefuse) {
   EXPECT_NE(test::readBytes(ini_).find("minseglength=2.5\r\n"), std::string::npos);
 }
 
+// Steps in the settings file that the dialog would not take are not taken
+// from there either: the remembered steps stay, with a note for each key,
+// and "Beenden" writes the steps back as numbers.
+TEST_F(BodyCommandsTest, StepsTheSettingsFileHoldsOutOfRangeKeepTheRememberedOnes) {
+  const char* const kept[][2] = {{"nan", "1e-9"}, {"12abc", "4,5"}, {"0", "1e308"}, {"", "-inf"}};
+  for (const auto& values : kept) {
+    SCOPED_TRACE(values[0]);
+    transcript().clear();
+    embankment_memory() = EmbankmentMemory{};
+    test::writeBytes(ini_, std::string("[RELIEF Profile]\r\nminangseg=") + values[0] +
+                               "\r\nminseglength=" + values[1] + "\r\n");
+    driver_->click("OK");
+    cmd_embankment();
+    EXPECT_DOUBLE_EQ(embankment_memory().angle_step, 10.0);
+    EXPECT_DOUBLE_EQ(embankment_memory().segment_step, 5.0);
+    EXPECT_TRUE(printed("\n[RELIEF Profile] minangseg: kein Wert von 0.1 bis 180, es gilt 10.")) << output();
+    EXPECT_TRUE(printed("\n[RELIEF Profile] minseglength: kein Wert von 0.01 bis 10000, es gilt 5."))
+        << output();
+    EXPECT_NE(test::readBytes(ini_).find("minangseg=10\r\nminseglength=5\r\n"), std::string::npos)
+        << test::readBytes(ini_);
+  }
+}
+
 TEST_F(BodyCommandsTest, EmbankmentFootLinesOnBothSides) {
   const std::string line = polyline({{{11, 51, 102}}, {{81, 51, 102}}});
   driver_->click("1338").entity(line).type("N");
