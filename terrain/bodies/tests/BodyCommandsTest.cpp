@@ -47,9 +47,11 @@ class BodyCommandsTest : public test::BodiesFixture {
 
 TEST_F(BodyCommandsTest, AngleEditsKeepWhatTheyRefuse) {
   driver_->set("1020", "30").set("1029", "95").set("1027", "steil").set("1367", "1:n").set("1031", "1:2");
+  driver_->set("1033", "1,5").set("1039", "20abc").set("1035", "nan");
   driver_->set("1351", "15").set("1350", "2.5").click("OK");
   cmd_embankment();
   const SlopeAngleSet& a = embankment_memory().angles;
+  for (int i : {4, 5, 6}) EXPECT_DOUBLE_EQ(a[i], kDefaultSlopeAngle) << "a text with a rest keeps the angle";
   EXPECT_NEAR(a[0], M_PI / 6, 1e-12);
   EXPECT_DOUBLE_EQ(a[1], kDefaultSlopeAngle) << "90 degrees and more are refused";
   EXPECT_DOUBLE_EQ(a[2], kDefaultSlopeAngle) << "an unreadable text keeps the angle";
