@@ -1,7 +1,6 @@
 #include "terrain/bodies/BodyCommands.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/cad/ads/EntityList.h"
@@ -10,7 +9,6 @@
 #include "terrain/bodies/BodyPolylines.h"
 #include "terrain/bodies/ProfileBody.h"
 #include "terrain/bodies/SlopeFootLine.h"
-#include "terrain/bodies/core/SlopeUnits.h"
 #include "terrain/host/DialogText.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
@@ -20,28 +18,15 @@
 #include "terrain/host/TransientGraphics.h"
 #include "terrain/profiles/AxisPick.h"
 #include "terrain/profiles/PolylineIo.h"
+#include "terrain/profiles/ProfileParams.h"
 
 namespace ov::terrain {
 namespace {
 
 constexpr const char* kPolylineTypes = "POLYLINE;LWPOLYLINE";
-constexpr const char* kProfileSection = "RELIEF Profile";
 constexpr const char* kEmbankmentTitle = "Böschungskonstruktion";
 constexpr const char* kDamTitle = "Profilkörper Damm und Graben";
 constexpr double kDegreesPerRadian = 57.29577951;
-
-// A step kept in the section: a value that is not wholly a number the
-// dialog takes leaves the step as it was, with a note naming the key.
-void read_step(IniSection* section, const char* key, double low, double high, double& step) {
-  const char* text = ini_get_value(section, key);
-  if (!text) return;
-  const std::optional<double> value = read_whole_number(text);
-  if (value && *value >= low && *value <= high) {
-    step = *value;
-    return;
-  }
-  ads_printf("\n[%s] %s: kein Wert von %g bis %g, es gilt %g.", kProfileSection, key, low, high, step);
-}
 
 // The two steps of the section "RELIEF Profile" where its keys are; false
 // (after the message box) when the file or the section is missing.
@@ -56,8 +41,8 @@ bool read_steps(double& angle_step, double& length_step, const char* title) {
     message_box("ini-chp nicht gefunden", title, MB_OK);
     return false;
   }
-  read_step(section, "minangseg", kSmallestAngleStep, kLargestAngleStep, angle_step);
-  read_step(section, "minseglength", kShortestSegmentStep, kLongestSegmentStep, length_step);
+  profile_key_read(section, "minangseg", angle_step);
+  profile_key_read(section, "minseglength", length_step);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/mfc/Dialog.h"
 #include "terrain/bodies/ProfilePreview.h"
 #include "terrain/host/DialogText.h"
+#include "terrain/profiles/ProfileParams.h"
 #include "terrain/tin/DtmSurface.h"
 
 namespace ov::terrain {
@@ -19,15 +20,6 @@ namespace ov::terrain {
 // right fill, then the same at the end. Radians, 0 <= a < 1.570796.
 using SlopeAngleSet = std::array<double, 8>;
 inline constexpr double kDefaultSlopeAngle = 0.78539816339744;
-
-// The steps the body dialogs take. Only a positive step splits a line: the
-// longest segment from a centimetre, the turn of a corner fan from a tenth
-// of a degree (smaller ones would split a line into more pieces than a
-// drawing holds).
-inline constexpr double kShortestSegmentStep = 0.01;
-inline constexpr double kLongestSegmentStep = 10000.0;
-inline constexpr double kSmallestAngleStep = 0.1;
-inline constexpr double kLargestAngleStep = 180.0;
 
 struct SlopeDialogState {
   SlopeAngleSet angles{kDefaultSlopeAngle, kDefaultSlopeAngle, kDefaultSlopeAngle, kDefaultSlopeAngle,

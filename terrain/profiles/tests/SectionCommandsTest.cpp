@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/cad/app/LispRuntime.h"
+#include "terrain/host/ReliefIni.h"
 #include "terrain/profiles/ProfileParams.h"
 #include "terrain/profiles/tests/ProfilesFixture.h"
 
@@ -189,6 +190,57 @@ TEST_F(SectionCommandsTest, ProjectionFromLispAnswersWhatItMade) {
   transcript().clear();
   EXPECT_EQ(lisp::print(evaluateLisp("(ovt-plprj 7)")), "nil");
   EXPECT_NE(output().find(u8s(u8"Unzulässiges Argument")), std::string::npos);
+}
+
+// The projection reads its two numbers from relief.ini while they are not
+// set. A value that is not wholly a number in the key's range is not taken:
+// the default stays, with a note, and the arc is split as without the key.
+TEST_F(SectionCommandsTest, ProjectionTakesOnlyNumbersInRangeFromTheSettingsFile) {
+  std::string ini;
+  ASSERT_TRUE(user_ini_path(ini));
+  // A half circle above the chord (10,10)-(30,10), and a short first segment
+  // that a minimum length would drop.
+  const std::string source = make_lwpolyline({{9.9, 10, 0}, {10, 10, -1}, {30, 10, 0}});
+  ads_name name;
+  ASSERT_TRUE(name_of(source, name));
+  auto project = [&](const std::string& keys) {
+    test::writeBytes(ini, "[RELIEF Profile]\r\n" + keys);
+    profile_params() = ProfileParams{};
+    transcript().clear();
+    ResBufPtr result;
+    bool found = false;
+    invokeLisp("ovt-plprj", ResBufPtr(acutBuildList(RTENAME, name, 0)), result, found);
+    EXPECT_TRUE(found);
+    const std::vector<std::string> made = polylines();
+    return made.empty() ? std::size_t{0} : polyline_points(made.back()).size();
+  };
+  const std::size_t by_default = project("");
+  EXPECT_GT(by_default, 32u) << "the default deviation splits the half circle of radius 10 finely";
+  EXPECT_LT(project("maxangseg=0.5\r\n"), by_default) << "a number in range is taken";
+  EXPECT_LT(project("minseglength=0.5\r\n"), by_default) << "a number in range is taken";
+
+  const char* const refused[] = {"nan", "1e-9", "0.5abc", "1,5", "0", "-1", "1e308", "inf", "", "abc"};
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    const std::string value(text);
+    EXPECT_EQ(project("maxangseg=" + value + "\r\nminseglength=" + value + "\r\nmaxseglength=" + value +
+                      "\r\nminangseg=" + value + "\r\n"),
+              by_default);
+    EXPECT_NE(output().find("\n[RELIEF Profile] maxangseg: kein Wert von 0.001 bis 1000, es gilt 0.0157."),
+              std::string::npos)
+        << output();
+    EXPECT_NE(output().find("\n[RELIEF Profile] minseglength: kein Wert von 0.01 bis 10000, es gilt -1."),
+              std::string::npos)
+        << output();
+    EXPECT_NE(output().find("\n[RELIEF Profile] maxseglength: kein Wert von 0.01 bis 10000, es gilt 0.1."),
+              std::string::npos)
+        << output();
+    EXPECT_NE(output().find("\n[RELIEF Profile] minangseg: kein Wert von 0.1 bis 180, es gilt 5."),
+              std::string::npos)
+        << output();
+    EXPECT_DOUBLE_EQ(profile_params().maxseglength, 0.1);
+    EXPECT_DOUBLE_EQ(profile_params().minangseg, 5.0);
+  }
 }
 
 }  // namespace
