@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "terrain/bodies/core/SlopeUnits.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/ReliefIni.h"
+#include "terrain/tin/NumberText.h"
 
 namespace ov::terrain {
 namespace {

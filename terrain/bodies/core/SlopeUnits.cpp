@@ -11,26 +11,7 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-constexpr const char* kBlanks = " \t\r\n";
-
-// After the number only blanks and the unit's sign as the dialog shows it:
-// a rest that would be dropped ("5abc", "1,5") makes the text no number.
-bool nothing_after(const char* rest, const char* sign) {
-  rest += std::strspn(rest, kBlanks);
-  if (sign && std::strncmp(rest, sign, std::strlen(sign)) == 0) rest += std::strlen(sign);
-  return rest[std::strspn(rest, kBlanks)] == '\0';
-}
-
 }  // namespace
-
-std::optional<double> read_whole_number(const char* text, const char* sign) {
-  double value = 0.0;
-  int used = 0;
-  if (!text || std::sscanf(text, "%lf%n", &value, &used) != 1 || !nothing_after(text + used, sign) ||
-      !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
 
 std::optional<double> slope_text_to_angle(int unit, const char* text) {
   if (!text) return std::nullopt;
@@ -38,11 +19,11 @@ std::optional<double> slope_text_to_angle(int unit, const char* text) {
     case kSlopeRatio: {
       if (!std::strchr(text, ':')) return read_whole_number(text);
       double n = 0.0;
-      double m = 0.0;
       int used = 0;
-      if (std::sscanf(text, "%lf:%lf%n", &n, &m, &used) != 2 || !nothing_after(text + used, nullptr))
-        return std::nullopt;
-      return std::atan(n / m);
+      if (std::sscanf(text, "%lf:%n", &n, &used) != 1 || used == 0) return std::nullopt;
+      const std::optional<double> m = read_whole_number(text + used);
+      if (!m) return std::nullopt;
+      return std::atan(n / *m);
     }
     case kSlopePercent: {
       const std::optional<double> percent = read_whole_number(text, "%");

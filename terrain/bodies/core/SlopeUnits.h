@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "terrain/tin/NumberText.h"
+
 namespace ov::terrain {
 
 enum SlopeUnit : int { kSlopeDegrees = 0, kSlopeRatio = 1, kSlopePercent = 2 };
@@ -14,11 +16,6 @@ enum SlopeUnit : int { kSlopeDegrees = 0, kSlopeRatio = 1, kSlopePercent = 2 };
 // The number is the whole text, blanks and the unit's sign ("°", "%") as
 // shown aside; none for a text that does not scan or has any other rest.
 std::optional<double> slope_text_to_angle(int unit, const char* text);
-
-// The number that is the whole text: blanks and line ends around it and,
-// when given, the unit's sign after it allowed; none for any other rest
-// ("5abc", "1,5") and for a number that is not finite.
-std::optional<double> read_whole_number(const char* text, const char* sign = nullptr);
 
 // "45.00°", "1:1.50" ("0:1" for 0) or "100.00%".
 std::string slope_angle_to_text(int unit, double angle);
