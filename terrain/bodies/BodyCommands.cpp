@@ -18,12 +18,12 @@
 #include "terrain/host/TransientGraphics.h"
 #include "terrain/profiles/AxisPick.h"
 #include "terrain/profiles/PolylineIo.h"
+#include "terrain/profiles/ProfileParams.h"
 
 namespace ov::terrain {
 namespace {
 
 constexpr const char* kPolylineTypes = "POLYLINE;LWPOLYLINE";
-constexpr const char* kProfileSection = "RELIEF Profile";
 constexpr const char* kEmbankmentTitle = "Böschungskonstruktion";
 constexpr const char* kDamTitle = "Profilkörper Damm und Graben";
 constexpr double kDegreesPerRadian = 57.29577951;
@@ -41,8 +41,8 @@ bool read_steps(double& angle_step, double& length_step, const char* title) {
     message_box("ini-chp nicht gefunden", title, MB_OK);
     return false;
   }
-  if (const char* value = ini_get_value(section, "minangseg")) std::sscanf(value, "%lf", &angle_step);
-  if (const char* value = ini_get_value(section, "minseglength")) std::sscanf(value, "%lf", &length_step);
+  profile_key_read(section, "minangseg", angle_step);
+  profile_key_read(section, "minseglength", length_step);
   return true;
 }
 

@@ -1,6 +1,5 @@
 #include "terrain/bodies/MultiProfileCommand.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "platform/cad/ads/EntityList.h"
@@ -86,8 +85,15 @@ BOOL CMultiProfDialog::OnInitDialog() {
 }
 
 void CMultiProfDialog::DoDataExchange(CDataExchange* dx) {
-  DDX_Text(dx, kStation, station_text_);
+  // A station lies along the axis from its start, no farther than a REB
+  // line can name (eight digits of millimetres).
+  DDX_Text(dx, kStation, station_);
+  DDV_MinMaxDouble(dx, station_, 0.0, kLastStation);
+  // A step of 0 adds no intermediate profiles; any other splits the axis
+  // into pieces of a centimetre at least (a smaller one would split it into
+  // more vertices than a drawing holds).
   DDX_Text(dx, kStep, step);
+  if (step != 0.0 || dx->HasDeferredRefusal()) DDV_MinMaxDouble(dx, step, kShortestStep, kLongestStep);
 }
 
 void CMultiProfDialog::FillStationList() {
@@ -113,14 +119,10 @@ int CMultiProfDialog::selected_row() const {
   return row >= 0 && static_cast<std::size_t>(row) < entries.size() ? row : -1;
 }
 
-double CMultiProfDialog::edit_station() const {
-  return std::strtod(item_text(this, kStation).c_str(), nullptr);
-}
-
 void CMultiProfDialog::add_entry() {
-  if (entries.empty()) return;
+  if (entries.empty() || !UpdateData(TRUE)) return;
   const int row = selected_row();
-  const double station = edit_station();
+  const double station = station_;
   if (station_taken(entries, station)) {
     box(kStationTaken);
     return;
@@ -141,7 +143,8 @@ void CMultiProfDialog::change_entry() {
     ads_printf("\nKein Listeneintrag gewählt.");
     return;
   }
-  const double station = edit_station();
+  if (!UpdateData(TRUE)) return;
+  const double station = station_;
   if (station_taken(entries, station, &entries[static_cast<std::size_t>(row)])) {
     box(kStationTaken);
     return;
@@ -190,7 +193,7 @@ void CMultiProfDialog::import_reb66_profiles() {
 
 void CMultiProfDialog::end_for_pick(int code) {
   if (!UpdateData(TRUE)) return;
-  pick_station = edit_station();
+  pick_station = station_;
   EndDialog(code);
 }
 

@@ -36,6 +36,10 @@ class CMultiProfDialog : public TerrainDialog {
   VertexList axis;
   MultiProfileEntries entries;
   double step = 0.0;
+  // The stations and steps the dialog takes.
+  static constexpr double kLastStation = 100000.0;
+  static constexpr double kShortestStep = 0.01;
+  static constexpr double kLongestStep = 10000.0;
 
   explicit CMultiProfDialog(CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
@@ -51,14 +55,13 @@ class CMultiProfDialog : public TerrainDialog {
 
  private:
   int selected_row() const;
-  double edit_station() const;
   void add_entry();
   void change_entry();
   void delete_entry();
   // Ends the dialog for a pick once the edits are taken.
   void end_for_pick(int code);
 
-  CString station_text_ = "0";
+  double station_ = 0.0;  // the station for the next action
 };
 
 // The horizon to keep of a REB file that holds several.

@@ -81,13 +81,10 @@ void CSlopeDialog::format_texts() {
 void CSlopeDialog::DoDataExchange(CDataExchange* dx) {
   if (!dx->m_bSaveAndValidate) format_texts();
   for (int i = 0; i < 8; ++i) DDX_Text(dx, kAngleEdits[i], texts_[i]);
-  // Only a positive step splits a line: the longest segment from a
-  // centimetre, the turn of a corner fan from a tenth of a degree (smaller
-  // ones would split a line into more pieces than a drawing holds).
   DDX_Text(dx, kSegmentStep, state_.segment_step);
-  DDV_MinMaxDouble(dx, state_.segment_step, 0.01, 10000.0);
+  DDV_MinMaxDouble(dx, state_.segment_step, kShortestSegmentStep, kLongestSegmentStep);
   DDX_Text(dx, kAngleStep, state_.angle_step);
-  DDV_MinMaxDouble(dx, state_.angle_step, 0.1, 180.0);
+  DDV_MinMaxDouble(dx, state_.angle_step, kSmallestAngleStep, kLargestAngleStep);
   DDX_Check(dx, kHatch, state_.hatch);
   refresh_previews();
 }

@@ -11,6 +11,7 @@
 #include "platform/mfc/Dialog.h"
 #include "terrain/bodies/ProfilePreview.h"
 #include "terrain/host/DialogText.h"
+#include "terrain/profiles/ProfileParams.h"
 #include "terrain/tin/DtmSurface.h"
 
 namespace ov::terrain {

@@ -10,6 +10,7 @@
 #include "platform/cad/ads/SelectionSet.h"
 #include "platform/cad/app/Lisp.h"
 #include "platform/cad/ed/Graphics.h"
+#include "platform/cad/ed/Input.h"
 #include "platform/win/CodePage.h"
 #include "terrain/host/DrawingContext.h"
 #include "terrain/host/HostCalls.h"
@@ -18,6 +19,7 @@
 #include "terrain/profiles/ProfileParams.h"
 #include "terrain/profiles/SurfaceSection.h"
 #include "terrain/profiles/core/Sections.h"
+#include "terrain/profiles/core/VertexListTools.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"
 #include "terrain/tin/TinNavigation.h"
@@ -246,6 +248,23 @@ bool number_argument(const resbuf*& arg, double& value) {
   return true;
 }
 
+// Asks for a real from low to high until one comes, the prompt printed
+// with the value first; Enter or a cancel keeps the value. Zero and below
+// get the host's message, other answers outside the range ours.
+void ask_in_range(const char* prompt, double low, double high, double& value) {
+  for (;;) {
+    ads_printf(prompt, value);
+    double answer = 0.0;
+    ads_initget(RSG_NOZERO | RSG_NONEG, nullptr);
+    if (ads_getreal("", &answer) != RTNORM) return;
+    if (answer >= low && answer <= high) {
+      value = answer;
+      return;
+    }
+    ads_printf("\nWert muss zwischen %g und %g liegen.", low, high);
+  }
+}
+
 }  // namespace
 
 int cmd_section_ab() {
@@ -353,13 +372,11 @@ int cmd_project_polyline() {
   if (interactive) {
     ads_printf("\nPolylinie(n) projizieren:");
     if (ads_ssget(nullptr, nullptr, nullptr, nullptr, sources) != RTNORM) return 0;
-    double value = 0.0;
-    ads_printf("\nminimale Segmentlänge:<%.3lf>", params.minseglength);
-    if (ads_getreal("", &value) == RTNORM && value > 0.0) params.minseglength = value;
+    ask_in_range("\nminimale Segmentlänge:<%.3lf>", kShortestSegmentStep, kLongestSegmentStep,
+                 params.minseglength);
     ads_printf("\nminimale Segmentlänge:%.3lf", params.minseglength);
-    ads_printf("\nmaximale Bogenabweichung:(Pfeilhöhe/Sehne)<%.3lf>", params.maxangseg);
-    value = 0.0;
-    if (ads_getreal("", &value) == RTNORM && value > 0.0) params.maxangseg = value;
+    ask_in_range("\nmaximale Bogenabweichung:(Pfeilhöhe/Sehne)<%.3lf>", kSmallestSagitta, kLargestSagitta,
+                 params.maxangseg);
     ads_printf("\nmaximale Bogenabweichung:%.3lf", params.maxangseg);
     profile_params_write();
     minimum = params.minseglength;
@@ -399,6 +416,12 @@ int cmd_project_polyline() {
     if (kind != "POLYLINE" && kind != "LWPOLYLINE") continue;
     VertexList list = read_polyline_vertices(entity, nullptr, nullptr, nullptr, nullptr);
     if (!list) break;
+    // Said before anything is split: a tiny deviation would take all memory.
+    if (const double pieces = arc_split_count(list.get(), sagitta); pieces > kMaxSplitVertices) {
+      ads_printf("\nBogenabweichung %lg ergibt %.0lf Stützpunkte, höchstens %.0lf. Abbruch.", sagitta, pieces,
+                 kMaxSplitVertices);
+      break;
+    }
     densify_arcs(list.get(), sagitta);
     if (!section_through_tin(list.get(), surface)) continue;
     if (minimum > 0.0) filter_short_segments(list.get(), minimum, removed, kept);

@@ -1,6 +1,5 @@
 #include "terrain/profiles/SegmentPolylineCommand.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "platform/cad/ads/EntityList.h"
@@ -16,13 +15,13 @@ namespace {
 
 constexpr double kDefaultSegmentLength = 5.0;
 
-// The length the INI file names ("maxseglength" of "RELIEF Profile"), else
-// the default.
+// The length the INI file names ("maxseglength" of "RELIEF Profile") when
+// it is one in the key's range, else the default.
 double segment_length_setting() {
   double length = kDefaultSegmentLength;
   std::unique_ptr<IniSectionList> ini = ini_read(nullptr, {kProfileSection});
   if (IniSection* section = ini_find_section(ini.get(), kProfileSection))
-    if (const char* value = ini_get_value(section, "maxseglength")) std::sscanf(value, "%lf", &length);
+    profile_key_read(section, "maxseglength", length);
   return length;
 }
 

@@ -1,6 +1,7 @@
 #include "terrain/transfer/DatumDialog.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/mfc/ComboBox.h"
 #include "platform/win/Module.h"
@@ -69,7 +70,9 @@ int datum_read_file() {
   char buffer[1 << 14];
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
-  datums() = parse_datum_text(bytes);
+  std::vector<std::string> refused;
+  datums() = parse_datum_text(bytes, &refused);
+  for (const std::string& message : refused) ads_printf("\n%s", message.c_str());
   return static_cast<int>(datums().size());
 }
 

@@ -67,7 +67,7 @@ class Field:
             return False
         if self.integer and not re.fullmatch(r"\s*[-+]?\d+\s*", text):
             return False
-        return self.low <= value <= self.high
+        return self.low <= value <= self.high or (self.zero and value == 0)
 
 
 class Dialog:
@@ -106,6 +106,7 @@ def parse_list(path):
                 field = Field(parts[0], float(parts[1]), float(parts[2]), known.strip() or None)
                 field.integer = "int" in parts[3:]
                 field.silent = "silent" in parts[3:]
+                field.zero = "zero" in parts[3:]
                 field.good = next((p[5:] for p in parts[3:] if p.startswith("good=")), None)
                 current.fields.append(field)
             elif word == "refuses":

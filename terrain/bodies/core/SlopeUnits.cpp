@@ -15,22 +15,26 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 
 std::optional<double> slope_text_to_angle(int unit, const char* text) {
   if (!text) return std::nullopt;
-  double a = 0.0;
-  double b = 0.0;
   switch (unit) {
-    case kSlopeRatio:
-      if (std::strchr(text, ':')) {
-        if (std::sscanf(text, "%lf:%lf", &a, &b) != 2) return std::nullopt;
-        return std::atan(a / b);
-      }
-      if (std::sscanf(text, "%lf", &a) != 1) return std::nullopt;
-      return a;
-    case kSlopePercent:
-      if (std::sscanf(text, "%lf", &a) != 1) return std::nullopt;
-      return std::atan(a / 100.0);
-    default:
-      if (std::sscanf(text, "%lf", &a) != 1) return std::nullopt;
-      return a / kDegreesPerRadian;
+    case kSlopeRatio: {
+      if (!std::strchr(text, ':')) return read_whole_number(text);
+      double n = 0.0;
+      int used = 0;
+      if (std::sscanf(text, "%lf:%n", &n, &used) != 1 || used == 0) return std::nullopt;
+      const std::optional<double> m = read_whole_number(text + used);
+      if (!m) return std::nullopt;
+      return std::atan(n / *m);
+    }
+    case kSlopePercent: {
+      const std::optional<double> percent = read_whole_number(text, "%");
+      if (!percent) return std::nullopt;
+      return std::atan(*percent / 100.0);
+    }
+    default: {
+      const std::optional<double> degrees = read_whole_number(text, "°");
+      if (!degrees) return std::nullopt;
+      return *degrees / kDegreesPerRadian;
+    }
   }
 }
 

@@ -47,9 +47,11 @@ class BodyCommandsTest : public test::BodiesFixture {
 
 TEST_F(BodyCommandsTest, AngleEditsKeepWhatTheyRefuse) {
   driver_->set("1020", "30").set("1029", "95").set("1027", "steil").set("1367", "1:n").set("1031", "1:2");
+  driver_->set("1033", "1,5").set("1039", "20abc").set("1035", "nan");
   driver_->set("1351", "15").set("1350", "2.5").click("OK");
   cmd_embankment();
   const SlopeAngleSet& a = embankment_memory().angles;
+  for (int i : {4, 5, 6}) EXPECT_DOUBLE_EQ(a[i], kDefaultSlopeAngle) << "a text with a rest keeps the angle";
   EXPECT_NEAR(a[0], M_PI / 6, 1e-12);
   EXPECT_DOUBLE_EQ(a[1], kDefaultSlopeAngle) << "90 degrees and more are refused";
   EXPECT_DOUBLE_EQ(a[2], kDefaultSlopeAngle) << "an unreadable text keeps the angle";
@@ -57,6 +59,29 @@ TEST_F(BodyCommandsTest, AngleEditsKeepWhatTheyRefuse) {
   EXPECT_DOUBLE_EQ(embankment_memory().angle_step, 15.0);
   EXPECT_NE(test::readBytes(ini_).find("minangseg=15\r\n"), std::string::npos) << test::readBytes(ini_);
   EXPECT_NE(test::readBytes(ini_).find("minseglength=2.5\r\n"), std::string::npos);
+}
+
+// Steps in the settings file that the dialog would not take are not taken
+// from there either: the remembered steps stay, with a note for each key,
+// and "Beenden" writes the steps back as numbers.
+TEST_F(BodyCommandsTest, StepsTheSettingsFileHoldsOutOfRangeKeepTheRememberedOnes) {
+  const char* const kept[][2] = {{"nan", "1e-9"}, {"12abc", "4,5"}, {"0", "1e308"}, {"", "-inf"}};
+  for (const auto& values : kept) {
+    SCOPED_TRACE(values[0]);
+    transcript().clear();
+    embankment_memory() = EmbankmentMemory{};
+    test::writeBytes(ini_, std::string("[RELIEF Profile]\r\nminangseg=") + values[0] +
+                               "\r\nminseglength=" + values[1] + "\r\n");
+    driver_->click("OK");
+    cmd_embankment();
+    EXPECT_DOUBLE_EQ(embankment_memory().angle_step, 10.0);
+    EXPECT_DOUBLE_EQ(embankment_memory().segment_step, 5.0);
+    EXPECT_TRUE(printed("\n[RELIEF Profile] minangseg: kein Wert von 0.1 bis 180, es gilt 10.")) << output();
+    EXPECT_TRUE(printed("\n[RELIEF Profile] minseglength: kein Wert von 0.01 bis 10000, es gilt 5."))
+        << output();
+    EXPECT_NE(test::readBytes(ini_).find("minangseg=10\r\nminseglength=5\r\n"), std::string::npos)
+        << test::readBytes(ini_);
+  }
 }
 
 TEST_F(BodyCommandsTest, EmbankmentFootLinesOnBothSides) {

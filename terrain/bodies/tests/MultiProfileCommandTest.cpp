@@ -121,6 +121,33 @@ TEST_F(MultiProfileCommandTest, TheListCopiesMovesAndDeletesSections) {
   EXPECT_TRUE(polylines_3d().empty());
 }
 
+// A station or a step no field can mean is refused with the range message
+// and changes nothing: "hinzu" adds no section, "Erzeugen" builds nothing
+// until the step is one; 0 is a step (none between the sections).
+TEST_F(MultiProfileCommandTest, StationsAndStepsNoFieldCanMeanAreRefused) {
+  pick_axis();
+  pick_section(10, {{200, 0}, {202, 1}, {204, 0}}, 202, 0);
+  pick_section(50, {{200, 0}, {202, 1}, {204, 0}}, 202, 0);
+  const char* const stations[] = {"5abc", "1,5", "", "-1", "100001", "1e308", "nan", "inf"};
+  for (const char* text : stations) driver_->set("1443", text).click("1444").box(IDOK);
+  driver_->set("1443", "10");
+  for (const char* text : {"1e-9", "0.001", "-1", "20000", "5abc"})
+    driver_->set("1350", text).click("OK").box(IDOK);
+  driver_->set("1350", "0").click("OK");
+  EXPECT_EQ(cmd_multi_profile_body(), 1);
+
+  const std::vector<std::string> shown = boxes();
+  ASSERT_EQ(shown.size(), std::size(stations) + 5) << output();
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_NE(shown[i].find(i < std::size(stations) ? "between 0 and 100000" : "between 0.01 and 10000"),
+              std::string::npos)
+        << shown[i];
+  // The two sections only, joined without a vertex between them.
+  const std::vector<std::vector<Point>> body = polylines_3d();
+  ASSERT_EQ(body.size(), 3u);
+  expect_line(body[1], {{10, 0, 1}, {50, 0, 1}});
+}
+
 // What the list and "Erzeugen" show after each click of "löschen".
 class WatchedDialog : public CMultiProfDialog {
  public:

@@ -1,13 +1,20 @@
 #include "terrain/exchange/datum/DatumFile.h"
 
-#include <cstdlib>
+#include <optional>
+
+#include "terrain/tin/NumberText.h"
 
 namespace ov::terrain {
 namespace {
 
-// As atof: leading blanks skipped, the number up to the first character
-// that cannot continue it, 0 without a number.
-double number_of(const std::string& field) { return std::strtod(field.c_str(), nullptr); }
+constexpr const char* kBlanks = " \t";
+
+// A field's number: 0 for an empty field, else the whole field read as a
+// finite number; none for any other text.
+std::optional<double> number_of(const std::string& field) {
+  if (field.find_first_not_of(kBlanks) == std::string::npos) return 0.0;
+  return read_whole_number(field.c_str());
+}
 
 std::vector<std::string> fields_of(std::string_view line) {
   std::vector<std::string> fields;
@@ -24,9 +31,9 @@ std::vector<std::string> fields_of(std::string_view line) {
 
 }  // namespace
 
-std::vector<DatumRecord> parse_datum_text(std::string_view bytes) {
+std::vector<DatumRecord> parse_datum_text(std::string_view bytes, std::vector<std::string>* refused) {
   std::vector<DatumRecord> datums;
-  while (!bytes.empty() && datums.size() < kMaxDatums) {
+  for (int line_number = 1; !bytes.empty() && datums.size() < kMaxDatums; ++line_number) {
     const std::size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);
     bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
@@ -36,18 +43,33 @@ std::vector<DatumRecord> parse_datum_text(std::string_view bytes) {
     if (line.size() < 10) continue;
     const std::vector<std::string> f = fields_of(line);
     if (f.size() <= 10) continue;
+    double values[9] = {};
+    int bad_field = 0;
+    for (int i = 0; i < 9 && !bad_field; ++i) {
+      const std::optional<double> value = number_of(f[i + 2]);
+      if (value)
+        values[i] = *value;
+      else
+        bad_field = i + 3;
+    }
+    if (bad_field) {
+      if (refused)
+        refused->push_back("datum.csv, Zeile " + std::to_string(line_number) + ": Feld " +
+                           std::to_string(bad_field) + " ist keine Zahl, das Datum " + f[0] + " fehlt.");
+      continue;
+    }
     DatumRecord d;
     d.name = f[0];
     d.text2 = f[1];
-    d.value3 = number_of(f[2]);
-    d.value4 = number_of(f[3]);
-    d.scale = 1.0 + number_of(f[4]) * 1e-6;
-    d.value6 = number_of(f[5]);
-    d.value7 = number_of(f[6]);
-    d.value8 = number_of(f[7]);
-    d.value9 = number_of(f[8]);
-    d.value10 = number_of(f[9]);
-    d.value11 = number_of(f[10]);
+    d.value3 = values[0];
+    d.value4 = values[1];
+    d.scale = 1.0 + values[2] * 1e-6;
+    d.value6 = values[3];
+    d.value7 = values[4];
+    d.value8 = values[5];
+    d.value9 = values[6];
+    d.value10 = values[7];
+    d.value11 = values[8];
     datums.push_back(std::move(d));
   }
   return datums;

@@ -28,7 +28,10 @@ inline constexpr std::size_t kMaxDatumLineLength = 1999;
 // The datums of the file's bytes in file order: lines of fewer than 10
 // characters or with 10 fields or fewer are skipped; a line counts with its
 // first 1999 characters, a field with its first 999; datums past the 999th
-// are left out.
-std::vector<DatumRecord> parse_datum_text(std::string_view bytes);
+// are left out. A number field is 0 when empty, else it must be wholly a
+// finite number: a line with any other number field is left out too, with
+// a message naming the line and the field added to refused (when given).
+std::vector<DatumRecord> parse_datum_text(std::string_view bytes,
+                                          std::vector<std::string>* refused = nullptr);
 
 }  // namespace ov::terrain

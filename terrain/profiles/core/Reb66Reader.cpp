@@ -1,6 +1,7 @@
 #include "terrain/profiles/core/Reb66Reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -22,6 +23,14 @@ int read_field(std::string_view line, int first_column, int width, const char* f
       std::min({static_cast<std::size_t>(std::min(width, kMaxField)), line.size() - start});
   const std::string field(line.substr(start, take));
   return std::sscanf(field.c_str(), format, value);
+}
+
+// A length or station in thousandths: true when the field holds a number
+// its digits can write ("nan", "inf" and "1e300" are none: they would reach
+// the drawing as points no one drew).
+bool read_thousandths(std::string_view line, int first_column, int width, double& value) {
+  return reb_read_field(line, first_column, width, "%lg", &value) == 1 &&
+         std::fabs(value) < std::pow(10.0, width);
 }
 
 }  // namespace
@@ -47,14 +56,14 @@ int parse_reb66_line(std::string_view line, Reb66Line& out) {
   double station = 0.0;
   if (reb_read_field(line, 1, 2, "%2d", &type) != 1 || type != 66) return 0;
   if (reb_read_field(line, 9, 2, "%2u", &parsed.horizon) != 1) return 0;
-  if (reb_read_field(line, 11, 8, "%lg", &station) != 1) return 0;
+  if (!read_thousandths(line, 11, 8, station)) return 0;
   if (reb_read_field(line, 19, 2, "%2u", &parsed.line_number) != 1) return 0;
   parsed.station = station / 1000.0;
   for (const RebPointColumns& c : kReb66Points) {
     double distance = 0.0;
     double height = 0.0;
-    if (reb_read_field(line, c.first_start, c.width, "%lg", &distance) != 1 ||
-        reb_read_field(line, c.second_start, c.width, "%lg", &height) != 1)
+    if (!read_thousandths(line, c.first_start, c.width, distance) ||
+        !read_thousandths(line, c.second_start, c.width, height))
       break;
     parsed.distance[parsed.pair_count] = distance / 1000.0;
     parsed.height[parsed.pair_count] = height / 1000.0;

@@ -30,7 +30,7 @@ int reb_read_field(std::string_view line, int first_column, int width, const cha
 // The number of complete points (1 to 4) read into the record; 0 for a
 // line that is no usable type 66 line (shorter than 35 characters, another
 // data type, or a horizon, station, line number or first point that does
-// not scan).
+// not scan, or holds a number its digits cannot write: "nan", "inf", "1e300").
 int parse_reb66_line(std::string_view line, Reb66Line& out);
 
 }  // namespace ov::terrain

@@ -1,8 +1,10 @@
 #include "terrain/profiles/core/Sections.h"
 
 #include <cmath>
+#include <limits>
 
 #include "terrain/profiles/core/HullCrossings.h"
+#include "terrain/profiles/core/VertexListTools.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TinNavigation.h"
 #include "terrain/tin/TriangleLocation.h"
@@ -15,7 +17,34 @@ constexpr double kSpread = 2e-7;  // an exit edge spans at least this across it
 
 enum class MidpointStyle { MeanOfEnds, AlongArc };
 
+double usable_limit(double limit) { return limit > 0.0 ? limit : kDefaultMaxSagitta; }
+
+// The pieces split_arcs makes of an arc with the bulge and chord: each
+// halving gives two arcs of the half angle on the chord c/2 * sqrt(1 + b^2).
+double arc_pieces(double bulge, double chord, double limit) {
+  double pieces = 1.0;
+  // NaN sagittas pass; past 2^64 pieces the count is beyond any list.
+  for (int halvings = 0; std::fabs(bulge) * chord / 2.0 > limit; ++halvings) {
+    if (halvings == 64) return std::numeric_limits<double>::infinity();
+    chord = chord / 2.0 * std::sqrt(1.0 + bulge * bulge);
+    bulge = std::tan(std::atan(bulge) / 2.0);
+    pieces *= 2.0;
+  }
+  return pieces;
+}
+
+double split_count(const StationVertex* first, double limit) {
+  double count = 1.0;
+  for (const StationVertex* v = first; v && v->next; v = v->next) {
+    const StationVertex* w = v->next;
+    count += v->bulge != 0.0 ? arc_pieces(v->bulge, std::hypot(w->x - v->x, w->y - v->y), limit) : 1.0;
+    if (w == first) return count - 1.0;
+  }
+  return count;
+}
+
 int split_arcs(StationVertex* first, double limit, MidpointStyle style) {
+  if (split_count(first, limit) > kMaxSplitVertices) return -1;
   StationVertex* v = first;
   while (v && v->next) {
     StationVertex* w = v->next;
@@ -47,8 +76,6 @@ int split_arcs(StationVertex* first, double limit, MidpointStyle style) {
   return 0;
 }
 
-double usable_limit(double limit) { return limit > 0.0 ? limit : kDefaultMaxSagitta; }
-
 StationVertex* insert_gap_marker(StationVertex* after, const StationVertex& source) {
   StationVertex* marker = insert_copy_after(after, source);
   marker->kind = kGapMarker;
@@ -75,8 +102,12 @@ void insert_gap_markers(StationVertex* first) {
 
 }  // namespace
 
+double arc_split_count(const StationVertex* first, double max_sagitta) {
+  return first ? split_count(first, usable_limit(max_sagitta)) : 0.0;
+}
+
 StationVertex* densify_arcs(StationVertex* first, double max_sagitta) {
-  split_arcs(first, usable_limit(max_sagitta), MidpointStyle::MeanOfEnds);
+  if (split_arcs(first, usable_limit(max_sagitta), MidpointStyle::MeanOfEnds) < 0) return nullptr;
   return first;
 }
 

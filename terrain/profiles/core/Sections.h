@@ -14,11 +14,17 @@ class TinLog;
 // The largest sagitta densify_arcs leaves standing when none is set.
 inline constexpr double kDefaultMaxSagitta = 0.0157;
 
+// How many vertices the list has after densify_arcs(first, max_sagitta),
+// counted before any is made (a double: it may be far beyond any list).
+double arc_split_count(const StationVertex* first, double max_sagitta);
+
 // Halves every arc whose sagitta (height over its chord) exceeds the limit
 // until no piece does; midpoints get kind 8 and the mean station and z. A
-// limit of 0 or less, or none at all, is the default. Answers first.
+// limit of 0 or less, or none at all, is the default. Answers first; null,
+// with nothing split, when that would make more than kMaxSplitVertices.
 StationVertex* densify_arcs(StationVertex* first, double max_sagitta);
-// The same with the midpoints of kind 4, z 0 and the station along the arc.
+// The same with the midpoints of kind 4, z 0 and the station along the arc;
+// -1, with nothing split, where densify_arcs answers null.
 int densify_arcs_to(StationVertex* first, double max_sagitta);
 
 // Cuts the list with the TIN whose hull is given: hull crossings first,

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/cad/app/LispRuntime.h"
+#include "terrain/host/ReliefIni.h"
 #include "terrain/profiles/ProfileParams.h"
 #include "terrain/profiles/tests/ProfilesFixture.h"
 
@@ -189,6 +190,105 @@ TEST_F(SectionCommandsTest, ProjectionFromLispAnswersWhatItMade) {
   transcript().clear();
   EXPECT_EQ(lisp::print(evaluateLisp("(ovt-plprj 7)")), "nil");
   EXPECT_NE(output().find(u8s(u8"Unzulässiges Argument")), std::string::npos);
+}
+
+// The projection reads its two numbers from relief.ini while they are not
+// set. A value that is not wholly a number in the key's range is not taken:
+// the default stays, with a note, and the arc is split as without the key.
+TEST_F(SectionCommandsTest, ProjectionTakesOnlyNumbersInRangeFromTheSettingsFile) {
+  std::string ini;
+  ASSERT_TRUE(user_ini_path(ini));
+  // A half circle above the chord (10,10)-(30,10), and a short first segment
+  // that a minimum length would drop.
+  const std::string source = make_lwpolyline({{9.9, 10, 0}, {10, 10, -1}, {30, 10, 0}});
+  ads_name name;
+  ASSERT_TRUE(name_of(source, name));
+  auto project = [&](const std::string& keys) {
+    test::writeBytes(ini, "[RELIEF Profile]\r\n" + keys);
+    profile_params() = ProfileParams{};
+    transcript().clear();
+    ResBufPtr result;
+    bool found = false;
+    invokeLisp("ovt-plprj", ResBufPtr(acutBuildList(RTENAME, name, 0)), result, found);
+    EXPECT_TRUE(found);
+    const std::vector<std::string> made = polylines();
+    return made.empty() ? std::size_t{0} : polyline_points(made.back()).size();
+  };
+  const std::size_t by_default = project("");
+  EXPECT_GT(by_default, 32u) << "the default deviation splits the half circle of radius 10 finely";
+  EXPECT_LT(project("maxangseg=0.5\r\n"), by_default) << "a number in range is taken";
+  EXPECT_LT(project("minseglength=0.5\r\n"), by_default) << "a number in range is taken";
+
+  const char* const refused[] = {"nan", "1e-9", "0.5abc", "1,5", "0", "-1", "1e308", "inf", "", "abc"};
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    const std::string value(text);
+    EXPECT_EQ(project("maxangseg=" + value + "\r\nminseglength=" + value + "\r\nmaxseglength=" + value +
+                      "\r\nminangseg=" + value + "\r\n"),
+              by_default);
+    EXPECT_NE(output().find("\n[RELIEF Profile] maxangseg: kein Wert von 0.001 bis 1000, es gilt 0.0157."),
+              std::string::npos)
+        << output();
+    EXPECT_NE(output().find("\n[RELIEF Profile] minseglength: kein Wert von 0.01 bis 10000, es gilt -1."),
+              std::string::npos)
+        << output();
+    EXPECT_NE(output().find("\n[RELIEF Profile] maxseglength: kein Wert von 0.01 bis 10000, es gilt 0.1."),
+              std::string::npos)
+        << output();
+    EXPECT_NE(output().find("\n[RELIEF Profile] minangseg: kein Wert von 0.1 bis 180, es gilt 5."),
+              std::string::npos)
+        << output();
+    EXPECT_DOUBLE_EQ(profile_params().maxseglength, 0.1);
+    EXPECT_DOUBLE_EQ(profile_params().minangseg, 5.0);
+  }
+}
+
+// The projection's two prompts take a number in the key's range only and
+// ask again for any other; what they take is what relief.ini then holds.
+// A deviation from LISP that would split an arc into more vertices than any
+// list holds ends the command before anything is split or drawn.
+TEST_F(SectionCommandsTest, ProjectionAsksAgainForNumbersOutOfRange) {
+  std::string ini;
+  ASSERT_TRUE(user_ini_path(ini));
+  test::writeBytes(ini, "[RELIEF Profile]\r\n");
+  const std::string source = make_lwpolyline({{10, 10, -1}, {30, 10, 0}});
+  driver_->entity(source).enter();
+  for (const char* answer : {"1e-9", "1e308", "nan", "5abc", "0", "-1", "0.02"}) driver_->type(answer);
+  for (const char* answer : {"1e-9", "0.0001", "2000", "inf", "0.01"}) driver_->type(answer);
+  driver_->type("");
+  cmd_project_polyline();
+  EXPECT_EQ(driver_->pending(), 0u);
+  EXPECT_DOUBLE_EQ(profile_params().minseglength, 0.02);
+  EXPECT_DOUBLE_EQ(profile_params().maxangseg, 0.01);
+  const std::string said = output();
+  EXPECT_NE(said.find("\nWert muss zwischen 0.01 und 10000 liegen."), std::string::npos) << said;
+  EXPECT_NE(said.find("\nWert muss zwischen 0.001 und 1000 liegen."), std::string::npos) << said;
+  EXPECT_NE(said.find("Value must be positive and nonzero."), std::string::npos) << said;
+  const std::string file = test::readBytes(ini);
+  EXPECT_NE(file.find("maxangseg=0.01\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("minseglength=0.02\r\n"), std::string::npos) << file;
+  ASSERT_EQ(polylines().size(), 1u);
+  // A half circle of radius 10 split until no piece deviates more than 0.01
+  // from its arc: 64 pieces, each with its vertex on the circle.
+  int on_circle = 0;
+  for (const Point3& p : polyline_points(polylines()[0]))
+    on_circle += std::fabs(std::hypot(p[0] - 20.0, p[1] - 10.0) - 10.0) < 1e-9;
+  EXPECT_EQ(on_circle, 65);
+
+  ads_name name;
+  ASSERT_TRUE(name_of(source, name));
+  transcript().clear();
+  ResBufPtr result;
+  bool found = false;
+  invokeLisp("ovt-plprj", ResBufPtr(acutBuildList(RTENAME, name, RTREAL, 0.0, RTREAL, 1e-12, 0)), result,
+             found);
+  ASSERT_TRUE(found);
+  EXPECT_NE(
+      output().find(u8s(u8"\nBogenabweichung 1e-12 ergibt 4194305 Stützpunkte, höchstens 1000000. Abbruch.")),
+      std::string::npos)
+      << output();
+  EXPECT_EQ(polylines().size(), 1u);
+  EXPECT_TRUE(!result || result->restype == RTNIL);
 }
 
 }  // namespace

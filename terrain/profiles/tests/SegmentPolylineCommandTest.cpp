@@ -56,5 +56,29 @@ TEST_F(SegmentPolylineCommandTest, LongSegmentsAreHalvedUntilTheyFit) {
   EXPECT_EQ(driver_->pending(), 0u);
 }
 
+// A length in the settings file that is not wholly a number from 0.01 to
+// 10000 m is not the length offered: 5 is, with a note naming the key.
+TEST_F(SegmentPolylineCommandTest, TheSettingsFileOffersOnlyALengthInRange) {
+  std::string ini;
+  ASSERT_TRUE(user_ini_path(ini));
+  const std::string line = test::make_lwpolyline({{0, 0}, {10, 0}}, false, 2.0);
+  const char* const refused[] = {"1e-9", "nan", "4abc", "1,5", "0", "-4", "1e308", "inf", "", "abc"};
+  std::size_t drawn = 0;
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(
+        ansi_write_file(ini.c_str(), std::string("[RELIEF Profile]\r\nmaxseglength=") + text + "\r\n"));
+    transcript().clear();
+    driver_->entity(line).enter().type("N");
+    cmd_segment_polyline();
+    EXPECT_TRUE(printed("\n[RELIEF Profile] maxseglength: kein Wert von 0.01 bis 10000, es gilt 5."))
+        << output();
+    EXPECT_TRUE(printed("\nSegmentlänge:5.000000")) << output();
+    const auto lines = test::drawn_3d_polylines();
+    ASSERT_EQ(lines.size(), ++drawn);
+    EXPECT_EQ(lines.back().points, (std::vector<Point>{{0, 0, 2}, {5, 0, 2}, {10, 0, 2}}));
+  }
+}
+
 }  // namespace
 }  // namespace ov::terrain

@@ -5,7 +5,9 @@
 // Judged by the printed answers, the saved drawing and the written files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "apps/ovhost/tests/relief/HillsideScript.h"
 #include "platform/cad/ads/EntityList.h"
@@ -15,6 +17,7 @@
 #include "terrain/host/DrawingContext.h"
 #include "terrain/store/tests/DrawingQueries.h"
 #include "terrain/store/tests/SurfaceFixture.h"
+#include "testing/Ezdxf.h"
 
 namespace ov::terrain {
 namespace {
@@ -55,6 +58,44 @@ TEST_F(ProfilesInOvhostTest, TheProfileScriptCutsDrapesAndPlotsTheHillside) {
   EXPECT_EQ(d66.substr(d66.size() - 4), "99\r\n");
   const std::string d45 = test::readBytes(home_ / "quer.d45");
   EXPECT_EQ(d45.substr(0, 20), "00                  ");
+}
+
+// relief-plsetseg with a relief.ini whose segment length no field can mean:
+// the length offered is the default 5, said with a note, and the saved
+// drawing holds the line split at every 5 m.
+TEST_F(ProfilesInOvhostTest, TheSegmentationOffersTheDefaultForALengthOutOfRange) {
+  const std::string script =
+      "_3DPOLY\n0,-50,0\n20,-50,0\n\n"
+      "relief-plsetseg\n10,-50\n\nN\n";
+  for (const char* length : {"1e-9", "nan", "20abc", "abc"}) {
+    SCOPED_TRACE(length);
+    test::writeBytes(home_ / "host/user/relief.ini",
+                     std::string("[RELIEF Profile]\r\nmaxseglength=") + length + "\r\n");
+    const std::string result = home_ / "segmented.dxf";
+    const test::ProgramRun run = test::run_on_hillside(home_, script, result);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[RELIEF Profile] maxseglength: kein Wert von 0.01 bis 10000, es gilt 5."),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(ov::test::ezdxfAuditErrors(result), 0);
+    EXPECT_EQ(test::reopen_saved(home_, result).status, 0);
+
+    std::string error;
+    ASSERT_NE(acDocManager->ovOpenDocument(result, &error), nullptr) << error;
+    std::vector<double> made;
+    for (const ResBufPtr& line : test::entities_of("POLYLINE")) {
+      if (test::group_text(line.get(), 8) != "0") continue;
+      made.clear();
+      ads_name vertex;
+      std::copy(rb_find(-1, line.get())->resval.rlname, rb_find(-1, line.get())->resval.rlname + 2, vertex);
+      while (acdbEntNext(vertex, vertex) == RTNORM) {
+        ResBufPtr data(acdbEntGet(vertex));
+        if (test::group_text(data.get(), 0) != "VERTEX") break;
+        made.push_back(rb_find(10, data.get())->resval.rpoint[0]);
+      }
+    }
+    EXPECT_EQ(made, (std::vector<double>{0, 5, 10, 15, 20}));
+  }
 }
 
 }  // namespace

@@ -33,6 +33,22 @@ TEST(SlopeUnitsTest, TextsToAnglesAndBack) {
   }
   EXPECT_FALSE(slope_text_to_angle(kSlopeRatio, "1:x"));
 
+  // A text is read whole: a rest that would be dropped, or a number that is
+  // none, gives no angle, so that the edit keeps the angle it had.
+  struct Refused {
+    int unit;
+    const char* text;
+  } const refused[] = {
+      {kSlopeDegrees, "5abc"}, {kSlopeDegrees, "1,5"},   {kSlopeDegrees, "30°5"}, {kSlopeDegrees, "nan"},
+      {kSlopeDegrees, "inf"},  {kSlopeDegrees, "1e999"}, {kSlopeRatio, "1:1.5x"}, {kSlopeRatio, "1:2:3"},
+      {kSlopeRatio, "0.5abc"}, {kSlopePercent, "50%x"},  {kSlopePercent, "5 0"},  {kSlopePercent, "-inf%"},
+  };
+  for (const Refused& r : refused) EXPECT_FALSE(slope_text_to_angle(r.unit, r.text)) << r.text;
+  // Blanks around the number and the unit's sign as shown are no rest.
+  EXPECT_NEAR(*slope_text_to_angle(kSlopeDegrees, " 30 ° ") * 180.0 / M_PI, 30.0, 1e-9);
+  EXPECT_NEAR(*slope_text_to_angle(kSlopePercent, "100 %") * 180.0 / M_PI, 45.0, 1e-9);
+  EXPECT_NEAR(*slope_text_to_angle(kSlopeRatio, " 1:1 ") * 180.0 / M_PI, 45.0, 1e-9);
+
   EXPECT_EQ(slope_angle_to_text(kSlopeDegrees, M_PI / 4), "45.00°");
   EXPECT_EQ(slope_angle_to_text(kSlopeRatio, std::atan(1 / 1.5)), "1:1.50");
   EXPECT_EQ(slope_angle_to_text(kSlopeRatio, 0.0), "0:1");

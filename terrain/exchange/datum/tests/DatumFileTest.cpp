@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "terrain/exchange/datum/DatumFile.h"
 #include "terrain/exchange/datum/tests/DatumFileFuzz.h"
@@ -11,11 +12,11 @@ namespace {
 
 TEST(DatumFile, LinesOfElevenFieldsAndMoreAreDatums) {
   const std::string text =
-      "Potsdam;DHDN; 598.1;73.7;6.7;418.2;0.202;0.045;-2.455;x;7;ignored\n"
+      "Potsdam;DHDN; 598.1;73.7;6.7;418.2;0.202;0.045;-2.455; ;7;ignored\n"
       "Zehn;a;1;2;3;4;5;6;7;8\n"  // ten fields: skipped
       "kurz;;;;;;;;;;;\n"         // fewer than 10 characters? no: 15, all empty numbers
       "a;b;c\r\n"
-      "Rauenberg;RD;abc;-1e2;0;1;2;3;4;5;6\r\n";
+      "Rauenberg;RD;;-1e2;0;1;2;3;4;5;6\r\n";
   const std::vector<DatumRecord> datums = parse_datum_text(text);
   ASSERT_EQ(datums.size(), 3u);
   EXPECT_EQ(datums[0].name, "Potsdam");
@@ -29,6 +30,29 @@ TEST(DatumFile, LinesOfElevenFieldsAndMoreAreDatums) {
   EXPECT_DOUBLE_EQ(datums[2].value3, 0.0);
   EXPECT_DOUBLE_EQ(datums[2].value4, -100.0);
   EXPECT_DOUBLE_EQ(datums[2].value11, 6.0);  // the line end is cut off
+}
+
+// A number field that is not wholly a finite number leaves its datum out,
+// said with the line and the field; the lines around it are read.
+TEST(DatumFile, ALineWithANumberNoFieldCanMeanIsLeftOutWithAMessage) {
+  const char* const refused[] = {"nan", "inf", "-inf", "1e999", "abc", "5abc", "1,5", "0x", "1e5e"};
+  for (int field = 3; field <= 11; field += 4) {
+    for (const char* text : refused) {
+      SCOPED_TRACE(std::string(text) + " in field " + std::to_string(field));
+      std::string bad = "Schlecht;T";
+      for (int i = 3; i <= 11; ++i) bad += ";" + (i == field ? std::string(text) : std::to_string(i));
+      std::vector<std::string> messages;
+      const std::vector<DatumRecord> datums = parse_datum_text(
+          "Erstes;A;1;2;3;4;5;6;7;8;9\r\n" + bad + "\r\nDrittes;C; 1 ;2;3;4;5;6;7;8;9 \r\n", &messages);
+      ASSERT_EQ(datums.size(), 2u);
+      EXPECT_EQ(datums[0].name, "Erstes");
+      EXPECT_EQ(datums[1].name, "Drittes");
+      EXPECT_DOUBLE_EQ(datums[1].value3, 1.0);
+      EXPECT_DOUBLE_EQ(datums[1].value11, 9.0);
+      EXPECT_EQ(messages, std::vector<std::string>{"datum.csv, Zeile 2: Feld " + std::to_string(field) +
+                                                   " ist keine Zahl, das Datum Schlecht fehlt."});
+    }
+  }
 }
 
 TEST(DatumFile, MoreThanTheLimitsIsCutNeverOverrun) {

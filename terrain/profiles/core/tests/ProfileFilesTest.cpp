@@ -75,6 +75,13 @@ TEST(ProfileFilesTest, RebLinesThatCannotBeReadOrEndEarly) {
       {full.substr(0, 10) + "   abcde" + full.substr(18), 0},  // station
       {full.substr(0, 21) + "       " + full.substr(28), 0},   // first offset blank
       {full.substr(0, 36) + "   x   " + full.substr(43), 1},   // second point unreadable
+      // Numbers the digits of a field cannot hold are none.
+      {full.substr(0, 10) + "     nan" + full.substr(18), 0},  // station
+      {full.substr(0, 10) + "1e999999" + full.substr(18), 0},  // station
+      {full.substr(0, 21) + "    inf" + full.substr(28), 0},   // first offset
+      {full.substr(0, 28) + "  1e300" + full.substr(35), 0},   // first height
+      {full.substr(0, 36) + "  1e300" + full.substr(43), 1},   // second offset
+      {full.substr(0, 43) + "   -nan" + full.substr(50), 1},   // second height
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

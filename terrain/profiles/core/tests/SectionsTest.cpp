@@ -12,6 +12,7 @@
 
 #include "terrain/profiles/core/ArcGeometry.h"
 #include "terrain/profiles/core/HullCrossings.h"
+#include "terrain/profiles/core/VertexListTools.h"
 #include "terrain/profiles/core/tests/VertexLists.h"
 #include "terrain/tin/SweepTriangulation.h"
 #include "terrain/tin/TinLog.h"
@@ -268,6 +269,24 @@ TEST(SectionTest, ArcsAreHalvedUntilEveryPieceIsFlatEnough) {
   EXPECT_EQ(all[1]->z, 0.0);
   EXPECT_NEAR(all.back()->station - all[all.size() - 2]->station, 5.0 * std::numbers::pi / (all.size() - 1),
               1e-9);
+}
+
+// The count said before splitting is the count the split makes; a limit
+// that would make more vertices than any list holds splits nothing.
+TEST(SectionTest, ArcSplitsAreCountedBeforeTheyAreMade) {
+  for (double limit : {0.0157, 0.3, 2.0, 1e-6}) {
+    SCOPED_TRACE(limit);
+    VertexList line =
+        make_list({{0, 0, 0, 1}, {10, 0, 0, 0}, {20, 5, 0, -0.3}, {40, 5, 0, 2.5}, {41, 5, 0, 0}});
+    const double counted = arc_split_count(line.get(), limit);
+    EXPECT_EQ(densify_arcs(line.get(), limit), line.get());
+    EXPECT_EQ(static_cast<double>(vertex_count(line.get())), counted);
+  }
+  VertexList arc = make_list({{0, 0, 0, 1}, {10, 0, 10, 0}});
+  EXPECT_GT(arc_split_count(arc.get(), 1e-12), kMaxSplitVertices);
+  EXPECT_EQ(densify_arcs(arc.get(), 1e-12), nullptr);
+  EXPECT_EQ(densify_arcs_to(arc.get(), 1e-12), -1);
+  EXPECT_EQ(vertex_count(arc.get()), 2u);
 }
 
 TEST(SectionTest, AWalkThatCannotGoOnEndsItsStretch) {
