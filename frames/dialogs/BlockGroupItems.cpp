@@ -35,17 +35,18 @@ class COVPropGrItemCheckOffset::Offset : public COVPropGridItemOffsetXY {
   COVPropGrItemCheckOffset& group_;
 };
 
-// The block scale; a text that reads as 0 is ignored.
+// The block scale: a factor from a millionth to a million.
 class COVPropGrItemCheckOffset::Scale : public CXTPPropertyGridItem {
  public:
   Scale(const CString& caption, COVPropGrItemCheckOffset& group)
       : CXTPPropertyGridItem(caption), group_(group) {}
   void OnValueChanged(CString value) override {
-    const double scale = COVAcadPropItemBase::StringToDistance(value.str());
-    if (scale != 0) {
+    double scale = group_.data_.scale;
+    if (readRowNumber(GetCaption(), value.str(), RowReading::kDistance, 1e-6, 1e6, scale)) {
       group_.data_.scale = scale;
       if (group_.bound_) group_.bound_->scale = scale;
     }
+    CXTPPropertyGridItem::SetValue(CString(COVAcadPropItemBase::ConvertDoubleToString(group_.data_.scale)));
     group_.OnChildChanged();
   }
 

@@ -3,10 +3,12 @@
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameLayout.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/core/RecordChecks.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "frames/dialogs/FrameResources.h"
 #include "framework/ColorValue.h"
 #include "framework/OvInvoce.h"
+#include "framework/TextFormat.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/db/Database.h"
@@ -18,6 +20,11 @@
 #include "platform/uikits/PropertyGrid.h"
 
 // ---- text height ------------------------------------------------------------------------
+
+namespace {
+// A text needs a height the host can draw: at least a thousandth of a unit.
+constexpr double kLeastTextHeight = 0.001;
+}  // namespace
 
 COVAcadTextHeightItem::COVAcadTextHeightItem(const CString& caption, COVDlgBasis* dialog, double height,
                                              double* bound)
@@ -38,7 +45,12 @@ void COVAcadTextHeightItem::SetHeight(double height) {
   CXTPPropertyGridItem::SetValue(CString(ConvertDoubleToString(height_)));
 }
 
-void COVAcadTextHeightItem::SetValue(CString value) { SetHeight(StringToDistance(value.str())); }
+void COVAcadTextHeightItem::SetValue(CString value) {
+  double height = height_;
+  readRowNumber(GetCaption(), value.str(), RowReading::kDistance, kLeastTextHeight,
+                ov::frames::kMaxFrameLength, height);
+  SetHeight(height);
+}
 
 void COVAcadTextHeightItem::OnSelect() {
   CXTPPropertyGridItem::OnSelect();
@@ -89,7 +101,13 @@ void COVAcadTextHeightItem::OnButtonClicked() {
                                "OVAX_VERODUDUVU", scale, context->inch ? 0 : 1);
     if (Dialog()) Dialog()->ShowAfterPicking();
   }
-  if (status == RTNORM) SetHeight(height);
+  if (status != RTNORM) return;
+  // The outside module's height is taken as a typed one would be.
+  if (height >= kLeastTextHeight && height <= ov::frames::kMaxFrameLength)
+    SetHeight(height);
+  else
+    refuseRowText(GetCaption(), ov::fw::formatText("%g", height), "eine Zahl", kLeastTextHeight,
+                  ov::frames::kMaxFrameLength);
 }
 
 // ---- text style -------------------------------------------------------------------------

@@ -514,10 +514,15 @@ void CDlgViewport::OnMoveViewport() {
 void CDlgViewport::OnScaleFactorReset() {
   const int index = chosenIndex();
   if (index < 1 || static_cast<std::size_t>(index) >= viewports_.size()) return;
-  const double target = std::atof(factorTarget_->GetValue().str().c_str());
+  // The target factor is kept with the viewport in the drawing: a text that
+  // is no factor a scale of the row could give is said, not set.
+  double target = 0;
+  if (!readRowNumber(factorTarget_->GetCaption(), factorTarget_->GetValue().str(), RowReading::kPlain, 1e-6,
+                     ov::frames::kMaxFrameLength, target))
+    return;
   AcDbViewport* vp = nullptr;
   if (acdbOpenObject(vp, viewports_[static_cast<std::size_t>(index)], AcDb::kForWrite) != Acad::eOk) return;
-  if (target > 0) vp->setCustomScale(target);
+  vp->setCustomScale(target);
   vp->close();
 }
 
