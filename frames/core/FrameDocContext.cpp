@@ -7,6 +7,7 @@
 #include "frames/core/RecordChecks.h"
 #include "framework/MsgBox.h"
 #include "framework/OvInvoce.h"
+#include "framework/RefusedSettings.h"
 #include "framework/TextFormat.h"
 #include "platform/win/MessageBox.h"
 
@@ -132,8 +133,7 @@ class cFrameDocCntx::Exchange {
   // The one message for the values read as their defaults.
   void ReportRefused() const {
     if (refused_.empty()) return;
-    msgBoxTitled(frameText("TiMsgBoxWarn"), ov::frames::kRefusedSettingsText + refused_,
-                 MB_OK | MB_ICONWARNING);
+    msgBoxTitled(frameText("TiMsgBoxWarn"), refused_.message(), MB_OK | MB_ICONWARNING);
   }
 
  private:
@@ -146,13 +146,11 @@ class cFrameDocCntx::Exchange {
     refuse(key, std::to_string(value));
     ov::fw::scanInt(def, member);
   }
-  void refuse(const char* key, const std::string& text) {
-    refused_ += "\n[" + store_.Section() + "] " + key + "=" + text;
-  }
+  void refuse(const char* key, const std::string& text) { refused_.add(store_.Section(), key, text); }
 
   cFrameDocCntx& store_;
   bool writing_;
-  std::string refused_;
+  ov::fw::RefusedSettings refused_;
 };
 
 cFrameDocCntx::cFrameDocCntx() { plan.scaleText = "1:1000"; }

@@ -23,10 +23,6 @@ inline constexpr double kMaxFrameLength = 1e10;
 bool isFrameLength(double value);
 // A scale or factor: above 0 and at most kMaxFrameLength.
 bool isFrameFactor(double value);
-// The head of the one message that names the settings read as their
-// defaults, one "[SECTION] KEY=value" line each.
-inline constexpr const char* kRefusedSettingsText =
-    "Unzulässige Werte der Einstellungen wurden durch ihre Vorgabe ersetzt:";
 
 // Whether each value is a frame length.
 bool allFrameLengths(std::initializer_list<double> values);

@@ -17,6 +17,7 @@
 #include "frames/dialogs/ValueItems.h"
 #include "framework/HelpFile.h"
 #include "framework/OvInvoce.h"
+#include "framework/RefusedSettings.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/SysVars.h"
@@ -86,8 +87,11 @@ void CDlgViewport::LoadSettings() {
   sheet.Parse(value);
   if (ov::frames::allFrameLengths({sheet.width, sheet.height}))
     template_.sheet = sheet;
-  else
-    ShowWarning("", std::string(ov::frames::kRefusedSettingsText) + "\n[" + section() + "] SIZE=" + value);
+  else {
+    ov::fw::RefusedSettings refused;
+    refused.add(section(), "SIZE", value);
+    ShowWarning("", refused.message());
+  }
   GetPrivateProfileString(section().c_str(), "LAYER", "", value, sizeof value, ini);
   template_.sheet.layerKey = value;
   GetPrivateProfileString(section().c_str(), "SCALE", "1:1", value, sizeof value, ini);
