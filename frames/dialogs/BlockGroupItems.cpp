@@ -4,6 +4,7 @@
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/core/RecordChecks.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "frames/dialogs/LayerColorItems.h"
 #include "frames/dialogs/OffsetXYItem.h"
@@ -42,7 +43,8 @@ class COVPropGrItemCheckOffset::Scale : public CXTPPropertyGridItem {
       : CXTPPropertyGridItem(caption), group_(group) {}
   void OnValueChanged(CString value) override {
     double scale = group_.data_.scale;
-    if (readRowNumber(GetCaption(), value.str(), RowReading::kDistance, 1e-6, 1e6, scale)) {
+    if (readRowNumber(GetCaption(), value.str(), RowReading::kDistance, ov::frames::kLeastBlockScale,
+                      ov::frames::kMostBlockScale, scale)) {
       group_.data_.scale = scale;
       if (group_.bound_) group_.bound_->scale = scale;
     }

@@ -21,11 +21,6 @@
 
 // ---- text height ------------------------------------------------------------------------
 
-namespace {
-// A text needs a height the host can draw: at least a thousandth of a unit.
-constexpr double kLeastTextHeight = 0.001;
-}  // namespace
-
 COVAcadTextHeightItem::COVAcadTextHeightItem(const CString& caption, COVDlgBasis* dialog, double height,
                                              double* bound)
     : COVAcadPropItemBase(caption, dialog) {
@@ -47,7 +42,7 @@ void COVAcadTextHeightItem::SetHeight(double height) {
 
 void COVAcadTextHeightItem::SetValue(CString value) {
   double height = height_;
-  readRowNumber(GetCaption(), value.str(), RowReading::kDistance, kLeastTextHeight,
+  readRowNumber(GetCaption(), value.str(), RowReading::kDistance, ov::frames::kLeastTextHeight,
                 ov::frames::kMaxFrameLength, height);
   SetHeight(height);
 }
@@ -103,10 +98,10 @@ void COVAcadTextHeightItem::OnButtonClicked() {
   }
   if (status != RTNORM) return;
   // The outside module's height is taken as a typed one would be.
-  if (height >= kLeastTextHeight && height <= ov::frames::kMaxFrameLength)
+  if (ov::frames::isTextHeight(height))
     SetHeight(height);
   else
-    refuseRowText(GetCaption(), ov::fw::formatText("%g", height), "eine Zahl", kLeastTextHeight,
+    refuseRowText(GetCaption(), ov::fw::formatText("%g", height), "eine Zahl", ov::frames::kLeastTextHeight,
                   ov::frames::kMaxFrameLength);
 }
 

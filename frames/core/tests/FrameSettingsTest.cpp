@@ -251,6 +251,44 @@ TEST_F(FrameSettingsTest, ValuesNoFrameCanUseAreReadAsTheirDefaultsWithOneMessag
   }
 }
 
+// A stored value that the rows would refuse when typed (a distance before
+// its start, a block scale of a billion) is
+// read as its key's default with the same message: the rows and the
+// settings keep one range.
+TEST_F(FrameSettingsTest, StoredValuesOutsideTheRowsRangesAreReadAsTheirDefaults) {
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+    std::function<bool(const cFrameDocCntx&)> isDefault;
+  } cases[] = {
+      {"INSIDEBORDER", "SIZE", "20 ; 5 ; -5 ; 5", [](auto& c) { return c.plan.offsetInnen.right == 0; }},
+      {"PAPERSIZE", "SIZE", "A0(-1189 x 841 mm)", [](auto& c) { return c.plan.paperSize.width == 0; }},
+      {"FALTMARK", "FORMAT", "DIN(210;297;20;16;40;16;-5)",
+       [](auto& c) { return c.plan.faltMarken.strokeLength == 0; }},
+      {"TITLE_BLOCK", "SCALE", "1e9", [](auto& c) { return c.plan.plankopf.scale == 1; }},
+      {"MAP_RASTER", "CROSS_SIZE", "-1", [](auto& c) { return c.map.raster.crossSize == 1; }},
+      {"MAP_EXTBORDER", "OFFSET", "-2", [](auto& c) { return c.map.externBorder.distance == 0; }},
+  };
+  for (const auto& c : cases) ov::writeProfileString(c.section, c.key, c.value, ini());
+  ov::ScopedScriptedDriver driver;
+  driver->box(IDOK);
+  ov::transcript().clear();
+  cFrameDocCntx read;
+  read.userIniPath = ini();
+  read.ReadFrameSettings();
+  std::vector<std::string> boxes;
+  for (const std::string& entry : ov::transcript().texts(ov::TranscriptKind::MessageBox))
+    if (entry.find("Unzulässige Werte") != std::string::npos) boxes.push_back(entry);
+  ASSERT_EQ(boxes.size(), 1u);
+  for (const auto& c : cases) {
+    EXPECT_TRUE(c.isDefault(read)) << c.section << " " << c.key;
+    EXPECT_NE(boxes[0].find(std::string("[") + c.section + "] " + c.key + "=" + c.value), std::string::npos)
+        << c.key << "\n"
+        << boxes[0];
+  }
+}
+
 TEST_F(FrameSettingsTest, FreshDrawingDefaults) {
   cFrameDocCntx read;
   read.userIniPath = ini();
