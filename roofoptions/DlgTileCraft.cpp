@@ -50,6 +50,18 @@ void showOptionsHelp() {
 
 std::string distanceText(double copy) { return ov::fw::formatText("%.3f", distanceShown(copy)); }
 
+// A typed distance: one number with blanks around it and, as these distances
+// are metres, an "m" after it. Any other rest ("5abc", "1,5", "2.5 cm") would
+// be dropped unseen, so such a text is no distance. Decimals beyond three are
+// cut as the field shows them.
+bool readTypedDistance(const CString& typed, double& value) {
+  std::string text = typed.GetString();
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  if (!text.empty() && text.back() == 'm') text.pop_back();
+  double whole = 0.0;
+  return ov::fw::readWholeNumber(text.c_str(), whole) && ov::fw::readDecimals(text.c_str(), 3, value);
+}
+
 // The element whose swatch or layer button has the id, or -1.
 int elementOf(int id) {
   for (std::size_t i = 0; i < kRoofElementCount; ++i)
@@ -162,7 +174,7 @@ void DlgTileCraft::validateDistance(int id) {
   CString text;
   GetDlgItemText(id, text);
   double value = 0.0;
-  if (!ov::fw::readDecimals(text.GetString(), 3, value) || !isRoofDistance(value, hatch))
+  if (!readTypedDistance(text, value) || !isRoofDistance(value, hatch))
     msgBoxOwnerError(ttx("ErrEditValueWrong"), nullptr);
   else
     copy = value;

@@ -6,6 +6,7 @@
 
 #include "framework/MsgBoxOwner.h"
 #include "framework/PathHelpers.h"
+#include "framework/RefusedSettings.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/mfc/String.h"
@@ -75,7 +76,7 @@ bool acceptedLayerName(const std::string& name) {
 
 // Reads one key; a value outside the key's range (inf, nan, a distance of
 // 0 or 1e300, a group of 5) is read as the default and added to refused.
-void readKey(cTileCraftDocCntx& context, const SettingKey& k, std::string& refused) {
+void readKey(cTileCraftDocCntx& context, const SettingKey& k, ov::fw::RefusedSettings& refused) {
   TileCraftSettings& s = context.Settings;
   std::string text;
   context.GetString(k.key, k.defaultText, text);
@@ -93,7 +94,7 @@ void readKey(cTileCraftDocCntx& context, const SettingKey& k, std::string& refus
     value = integer;
   }
   if (!(value >= k.low && value <= k.high)) {
-    refused += "\n[" + std::string(k.section) + "] " + k.key + "=" + text;
+    refused.add(k.section, k.key, text);
     context.ParseDouble(value, k.defaultText);
   }
   if (k.kind == K::Double)
@@ -118,7 +119,7 @@ void writeKey(cTileCraftDocCntx& context, const SettingKey& k) {
 }  // namespace
 
 void readTileCraftSettings(cTileCraftDocCntx& context) {
-  std::string refused;
+  ov::fw::RefusedSettings refused;
   for (const char* section : kSections) {
     open(context, section);
     for (const SettingKey& k : kKeys)
@@ -126,9 +127,7 @@ void readTileCraftSettings(cTileCraftDocCntx& context) {
     context.Close();
   }
   context.Settings.working = context.Settings.stored;
-  if (!refused.empty())
-    msgBoxOwnerError("Unzulässige Werte der Einstellungen wurden durch ihre Vorgabe ersetzt:" + refused,
-                     nullptr);
+  if (!refused.empty()) msgBoxOwnerError(refused.message(), nullptr);
 }
 
 void writeTileCraftSettings(cTileCraftDocCntx& context) {

@@ -7,6 +7,7 @@
 #include "frames/core/RecordChecks.h"
 #include "framework/MsgBox.h"
 #include "framework/OvInvoce.h"
+#include "framework/RefusedSettings.h"
 #include "framework/TextFormat.h"
 #include "platform/win/MessageBox.h"
 
@@ -132,8 +133,7 @@ class cFrameDocCntx::Exchange {
   // The one message for the values read as their defaults.
   void ReportRefused() const {
     if (refused_.empty()) return;
-    msgBoxTitled(frameText("TiMsgBoxWarn"), ov::frames::kRefusedSettingsText + refused_,
-                 MB_OK | MB_ICONWARNING);
+    msgBoxTitled(frameText("TiMsgBoxWarn"), refused_.message(), MB_OK | MB_ICONWARNING);
   }
 
  private:
@@ -146,13 +146,11 @@ class cFrameDocCntx::Exchange {
     refuse(key, std::to_string(value));
     ov::fw::scanInt(def, member);
   }
-  void refuse(const char* key, const std::string& text) {
-    refused_ += "\n[" + store_.Section() + "] " + key + "=" + text;
-  }
+  void refuse(const char* key, const std::string& text) { refused_.add(store_.Section(), key, text); }
 
   cFrameDocCntx& store_;
   bool writing_;
-  std::string refused_;
+  ov::fw::RefusedSettings refused_;
 };
 
 cFrameDocCntx::cFrameDocCntx() { plan.scaleText = "1:1000"; }
@@ -212,14 +210,14 @@ void cFrameDocCntx::exchangeSections(Exchange& io) {
   io.Section("FALTMARK", true);
   io.Int("AKTIV", "0", fold.enable);
   io.Text("FORMAT", "0;0", fold, [](const CFaltMarkenData& f) {
-    return allFrameLengths({f.foldedWidth, f.foldedHeight, f.bindingMargin, f.minBindingMargin,
-                            f.minRestWidth, f.minRestHeight, f.strokeLength});
+    return allFrameDistances({f.foldedWidth, f.foldedHeight, f.bindingMargin, f.minBindingMargin,
+                              f.minRestWidth, f.minRestHeight, f.strokeLength});
   });
   io.End();
 
   CPaperSize& sheet = plan.paperSize;
   io.Section("PAPERSIZE", true);
-  io.Text("SIZE", "", sheet, [](const CPaperSize& p) { return allFrameLengths({p.width, p.height}); });
+  io.Text("SIZE", "", sheet, [](const CPaperSize& p) { return allFrameDistances({p.width, p.height}); });
   io.String("LAYER", "", sheet.layerKey);
   io.End();
 
@@ -229,7 +227,7 @@ void cFrameDocCntx::exchangeSections(Exchange& io) {
   io.Section("INSIDEBORDER", true);
   io.Int("ENABLE", "0", border.enable);
   io.Text("SIZE", "", border, [](const COffsetInnen& b) {
-    return allFrameLengths({b.left, b.top, b.right, b.bottom});
+    return allFrameDistances({b.left, b.top, b.right, b.bottom});
   });
   io.String("LAYER", "", border.layerKey);
   io.End();
@@ -238,7 +236,7 @@ void cFrameDocCntx::exchangeSections(Exchange& io) {
                          const char* offsetXDef) {
     io.Section(section, true);
     io.Int("ENABLE", "0", data.enable);
-    io.Double("SCALE", scaleDef, data.scale, isFrameFactor);
+    io.Double("SCALE", scaleDef, data.scale, isBlockScale);
     io.Double("WIDTH", "0", data.width);
     io.Double("HEIGHT", "0", data.height);
     io.String("LAYER", "", data.layerKey);
@@ -271,13 +269,13 @@ void cFrameDocCntx::exchangeSections(Exchange& io) {
   io.Section("MAP_RASTER", true);
   io.Int("AKTIV", "0", map.raster.enable);
   point("RASTER_SIZE", map.raster.rasterSize);
-  io.Double("CROSS_SIZE", "1", map.raster.crossSize);
+  io.Double("CROSS_SIZE", "1", map.raster.crossSize, isFrameDistance);
   io.Int("LINE_IN_BORDER", "0", map.raster.bandStrokes);
   io.End();
 
   io.Section("MAP_EXTBORDER", true);
   io.Int("AKTIV", "0", map.externBorder.enable);
-  io.Double("OFFSET", "0", map.externBorder.distance);
+  io.Double("OFFSET", "0", map.externBorder.distance, isFrameDistance);
   io.End();
 
   CMapTextData& texts = map.texts;

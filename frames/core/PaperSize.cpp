@@ -21,7 +21,7 @@ std::string CPaperSize::Format() const {
          ")";
 }
 
-int CPaperSize::Parse(const std::string& text) {
+int CPaperSize::Parse(const std::string& text, std::string* widthText, std::string* heightText) {
   // A label at the very start does not count: a name must come first.
   const auto labelAt = [&](const std::string& label) {
     if (label.empty()) return std::string::npos;
@@ -46,13 +46,12 @@ int CPaperSize::Parse(const std::string& text) {
     rest = head.substr(paren + 1);
   }
   const std::size_t times = rest.find('x');
-  if (times == std::string::npos) {
-    width = 0;
-    height = 0;
-  } else {
-    width = leadingNumber(rest.substr(0, times));
-    height = leadingNumber(rest.substr(times + 1));
-  }
+  const std::string widthPart = times == std::string::npos ? "" : rest.substr(0, times);
+  const std::string heightPart = times == std::string::npos ? "" : rest.substr(times + 1);
+  width = leadingNumber(widthPart);
+  height = leadingNumber(heightPart);
+  if (widthText) *widthText = widthPart;
+  if (heightText) *heightText = heightPart;
   inch = inches ? 1 : 0;
   return 1;
 }

@@ -34,8 +34,10 @@ class CPaperSize : public CObject {
   // "A4(210 x 297 mm)" or "Letter(8.50 x 11.00 Zoll)".
   std::string Format() const;
   // 1 when a unit label was found (the record then takes the text), else 0
-  // and nothing changes.
-  int Parse(const std::string& text);
+  // and nothing changes. The texts the width and the height were read from
+  // go to widthText and heightText when given (empty when the text has no
+  // "x" between them).
+  int Parse(const std::string& text, std::string* widthText = nullptr, std::string* heightText = nullptr);
   CRect GetRect(double factor) const;
 
   void Serialize(CArchive& ar) override;

@@ -43,6 +43,18 @@ bool allFrameLengths(std::initializer_list<double> values) {
   return true;
 }
 
+bool isFrameDistance(double value) { return value >= 0 && value <= kMaxFrameLength; }
+
+bool allFrameDistances(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!isFrameDistance(v)) return false;
+  return true;
+}
+
+bool isBlockScale(double value) { return value >= kLeastBlockScale && value <= kMostBlockScale; }
+
+bool isTextHeight(double value) { return value >= kLeastTextHeight && value <= kMaxFrameLength; }
+
 bool isSound(const CPoint2D& point) { return allFrameLengths({point.x, point.y}); }
 
 bool isSound(const CColorData& color) {

@@ -23,13 +23,20 @@ inline constexpr double kMaxFrameLength = 1e10;
 bool isFrameLength(double value);
 // A scale or factor: above 0 and at most kMaxFrameLength.
 bool isFrameFactor(double value);
-// The head of the one message that names the settings read as their
-// defaults, one "[SECTION] KEY=value" line each.
-inline constexpr const char* kRefusedSettingsText =
-    "Unzulässige Werte der Einstellungen wurden durch ihre Vorgabe ersetzt:";
 
 // Whether each value is a frame length.
 bool allFrameLengths(std::initializer_list<double> values);
+// A distance or a size, which cannot lie before its start: 0 up to
+// kMaxFrameLength. The rows take the same range as the settings.
+bool isFrameDistance(double value);
+bool allFrameDistances(std::initializer_list<double> values);
+// The scale of a title block or a north arrow: a millionth to a million.
+inline constexpr double kLeastBlockScale = 1e-6;
+inline constexpr double kMostBlockScale = 1e6;
+bool isBlockScale(double value);
+// The map's coordinate texts are at least a thousandth of a unit high.
+inline constexpr double kLeastTextHeight = 0.001;
+bool isTextHeight(double value);
 
 bool isSound(const CPoint2D& point);
 bool isSound(const CColorData& color);

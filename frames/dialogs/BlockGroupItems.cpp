@@ -4,6 +4,7 @@
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/core/RecordChecks.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "frames/dialogs/LayerColorItems.h"
 #include "frames/dialogs/OffsetXYItem.h"
@@ -35,17 +36,19 @@ class COVPropGrItemCheckOffset::Offset : public COVPropGridItemOffsetXY {
   COVPropGrItemCheckOffset& group_;
 };
 
-// The block scale; a text that reads as 0 is ignored.
+// The block scale: a factor from a millionth to a million.
 class COVPropGrItemCheckOffset::Scale : public CXTPPropertyGridItem {
  public:
   Scale(const CString& caption, COVPropGrItemCheckOffset& group)
       : CXTPPropertyGridItem(caption), group_(group) {}
   void OnValueChanged(CString value) override {
-    const double scale = COVAcadPropItemBase::StringToDistance(value.str());
-    if (scale != 0) {
+    double scale = group_.data_.scale;
+    if (readRowNumber(GetCaption(), value.str(), RowReading::kDistance, ov::frames::kLeastBlockScale,
+                      ov::frames::kMostBlockScale, scale)) {
       group_.data_.scale = scale;
       if (group_.bound_) group_.bound_->scale = scale;
     }
+    CXTPPropertyGridItem::SetValue(CString(COVAcadPropItemBase::ConvertDoubleToString(group_.data_.scale)));
     group_.OnChildChanged();
   }
 

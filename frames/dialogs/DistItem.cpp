@@ -1,5 +1,6 @@
 #include "frames/dialogs/DistItem.h"
 
+#include "frames/core/RecordChecks.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "platform/cad/ads/ResBuf.h"
 
@@ -20,7 +21,13 @@ void COVAcadDistItem::SetDouble(double value) {
   CXTPPropertyGridItem::SetValue(CString(ConvertDoubleToString(value_)));
 }
 
-void COVAcadDistItem::SetValue(CString value) { SetDouble(StringToDistance(value.str())); }
+// A distance of the map's design (the outer border's distance, the size of
+// a cross): none below 0, none beyond a frame.
+void COVAcadDistItem::SetValue(CString value) {
+  double distance = value_;
+  readRowNumber(GetCaption(), value.str(), RowReading::kDistance, 0, ov::frames::kMaxFrameLength, distance);
+  SetDouble(distance);
+}
 
 void COVAcadDistItem::OnInplaceButtonDown() {
   if (!Dialog()) return;

@@ -2,6 +2,7 @@
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/core/RecordChecks.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "frames/dialogs/LayerColorItems.h"
 #include "framework/OvInvoce.h"
@@ -186,7 +187,12 @@ void COVPropItemFaltMarken::refuse(const CString& caption, const std::string& va
 }
 
 void COVPropItemFaltMarken::OnChildValueChanged(int id, const std::string& text, const CString& caption) {
-  const double d = StringToDistance(text);
+  double d = 0;
+  if (!readRowNumber(caption, text, RowReading::kDistance, -ov::frames::kMaxFrameLength,
+                     ov::frames::kMaxFrameLength, d)) {
+    UpdateChildren();
+    return;
+  }
   const std::string shown = ConvertDoubleToString(d);
   if (d < 0) {
     refuse(caption, shown, "TxErrRandCannotLesserNull", nullptr);
@@ -234,9 +240,20 @@ void COVPropItemFaltMarken::OnChildValueChanged(int id, const std::string& text,
 
 void COVPropItemFaltMarken::OnPairValueChanged(int id, const std::string& text) {
   const std::size_t semicolon = text.find(';');
-  if (semicolon == std::string::npos || semicolon == 0) return;
-  const double a = StringToDistance(text.substr(0, semicolon));
-  const double b = StringToDistance(text.substr(semicolon + 1));
+  const CString caption = id == kMarginPair ? margin_->GetCaption() : rest_->GetCaption();
+  double a = 0, b = 0;
+  if (semicolon == std::string::npos) {
+    refuseRowText(caption, text, "zwei Zahlen (a ; b)", 0, ov::frames::kMaxFrameLength);
+    UpdateChildren();
+    return;
+  }
+  if (!readRowNumber(caption, text.substr(0, semicolon), RowReading::kDistance, 0,
+                     ov::frames::kMaxFrameLength, a) ||
+      !readRowNumber(caption, text.substr(semicolon + 1), RowReading::kDistance, 0,
+                     ov::frames::kMaxFrameLength, b)) {
+    UpdateChildren();
+    return;
+  }
   if (id == kMarginPair) {
     if (b < a) {
       data_.bindingMargin = a;

@@ -2,6 +2,7 @@
 
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/core/RecordChecks.h"
 #include "frames/dialogs/DialogTexts.h"
 #include "frames/dialogs/DistItem.h"
 #include "frames/dialogs/FrameDlgBasis.h"
@@ -40,8 +41,9 @@ class COVAcadPropGridItemMapBorder::Corner : public COVPropGridItemOffsetXY {
       : COVPropGridItemOffsetXY(caption, number == 1, point, nullptr), number_(number), area_(area) {}
   // A typed "x;y" in the drawing's units; a text without ';' changes nothing.
   void OnValueChanged(CString value) override {
-    const std::string typed = value.str();
-    area_.OnCornerChanged(number_, typed.find(';') == std::string::npos ? GetPoint() : ReadPoint(typed));
+    CPoint2D point = GetPoint();
+    ReadPoint(value.str(), point);
+    area_.OnCornerChanged(number_, point);
   }
 
  protected:
@@ -93,18 +95,21 @@ void COVAcadPropGridItemMapBorder::UpdateCorners() {
 }
 
 void COVAcadPropGridItemMapBorder::SetValue(CString value) {
+  // "width ; height" of the area in the drawing's units: a map needs an
+  // area, so each is at least a millimetre of the model.
   const std::string typed = value.str();
   const std::size_t semicolon = typed.find(';');
-  std::string widthText, heightText;
-  if (semicolon != std::string::npos && semicolon > 0) {
-    widthText = typed.substr(0, semicolon);
-    heightText = typed.substr(semicolon + 1);
+  constexpr double kLeast = 0.001;
+  double width = corners_.width, height = corners_.height;
+  if (semicolon == std::string::npos)
+    refuseRowText(GetCaption(), typed, "zwei Zahlen (Breite ; Höhe)", kLeast, ov::frames::kMaxFrameLength);
+  else if (readRowNumber(GetCaption(), typed.substr(0, semicolon), RowReading::kDistance, kLeast,
+                         ov::frames::kMaxFrameLength, width) &&
+           readRowNumber(GetCaption(), typed.substr(semicolon + 1), RowReading::kDistance, kLeast,
+                         ov::frames::kMaxFrameLength, height)) {
+    corners_.SetWidth(width);
+    corners_.SetHeight(height);
   }
-  double width = StringToDistance(widthText), height = StringToDistance(heightText);
-  if (width == 0) width = 1;
-  if (height == 0) height = 1;
-  corners_.SetWidth(width);
-  corners_.SetHeight(height);
   CXTPPropertyGridItem::SetValue(CString(sizeText()));
   UpdateCorners();
   WriteBack();
@@ -128,7 +133,9 @@ void COVAcadPropGridItemMapBorder::OnAddChildItem() {
 }
 
 std::string COVAcadPropGridItemMapBorder::OnAngleChanged(const std::string& typed) {
-  const double angle = StringToAngle(typed);
+  double angle = corners_.angle;
+  readRowNumber(CString(dialogText("RsTxAzimut")), typed, RowReading::kAngle, -ov::frames::kMaxFrameLength,
+                ov::frames::kMaxFrameLength, angle);
   if (angle != corners_.angle) {
     corners_.SetAngle(angle);
     UpdateCorners();
@@ -362,6 +369,8 @@ void COVAcadPropGridItemMapRaster::OnAddChildItem() {
   if (bound_) color_->BindToColorData(&bound_->color);
   size_ = static_cast<COVPropGridItemOffsetXY*>(AddChildItem(
       new COVPropGridItemOffsetXY(dialogText("RsTxItemRasterSize"), true, data_.rasterSize, nullptr)));
+  // A raster needs a width: at least a millimetre of the model each way.
+  size_->SetRange(0.001, ov::frames::kMaxFrameLength);
   cross_ = static_cast<COVAcadDistItem*>(
       AddChildItem(new COVAcadDistItem(dialogText("RsTxItemCrossSize"), dialog_, data_.crossSize)));
   lines_ = static_cast<CXTPPropertyGridItemBool*>(

@@ -8,7 +8,11 @@ class COVPropGridItemOffsetXY::Child : public CXTPPropertyGridItem {
       : CXTPPropertyGridItem(caption), parent_(parent), isX_(isX) {}
   void OnValueChanged(CString value) override {
     CPoint2D point = parent_.point_;
-    (isX_ ? point.x : point.y) = StringToDistance(value.str());
+    if (!readRowNumber(GetCaption(), value.str(), RowReading::kDistance, parent_.low_, parent_.high_,
+                       isX_ ? point.x : point.y)) {
+      parent_.UpdateChildren();
+      return;
+    }
     parent_.OnPointEdited(point);
   }
 
@@ -33,19 +37,21 @@ std::string COVPropGridItemOffsetXY::FormatPoint() const {
   return ConvertDoubleToString(point_.x) + " ; " + ConvertDoubleToString(point_.y);
 }
 
-CPoint2D COVPropGridItemOffsetXY::ReadPoint(const std::string& text) const {
+bool COVPropGridItemOffsetXY::ReadPoint(const std::string& text, CPoint2D& point) const {
   const std::size_t semicolon = text.find(';');
-  std::string x, y;
   if (semicolon == std::string::npos) {
-    x = text;
-  } else if (semicolon > 0) {
-    x = text.substr(0, semicolon);
-    y = text.substr(semicolon + 1);
+    refuseRowText(GetCaption(), text, "zwei Zahlen (x ; y)", low_, high_);
+    return false;
   }
-  return CPoint2D(StringToDistance(x), StringToDistance(y));
+  CPoint2D read;
+  if (!readRowNumber(GetCaption(), text.substr(0, semicolon), RowReading::kDistance, low_, high_, read.x) ||
+      !readRowNumber(GetCaption(), text.substr(semicolon + 1), RowReading::kDistance, low_, high_, read.y))
+    return false;
+  point = read;
+  return true;
 }
 
-void COVPropGridItemOffsetXY::ParsePoint(const std::string& text) { point_ = ReadPoint(text); }
+void COVPropGridItemOffsetXY::ParsePoint(const std::string& text) { ReadPoint(text, point_); }
 
 void COVPropGridItemOffsetXY::SetPoint(const CPoint2D& point) {
   point_ = point;

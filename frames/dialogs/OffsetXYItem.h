@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frames/core/FrameGeometry.h"
+#include "frames/core/RecordChecks.h"
 #include "frames/dialogs/PropItemBase.h"
 
 class COVPropGridItemOffsetXY : public COVAcadPropItemBase {
@@ -17,15 +18,21 @@ class COVPropGridItemOffsetXY : public COVAcadPropItemBase {
   void SetPoint(const CPoint2D& point);
   const CPoint2D& GetPoint() const { return point_; }
   std::string FormatPoint() const;
-  // The point of a typed "x;y", each part in the drawing's units; a part
-  // that is missing or unreadable reads as 0.
-  CPoint2D ReadPoint(const std::string& text) const;
+  // The point of a typed "x;y", each part in the drawing's units. A text
+  // that is not two such coordinates is refused with the row's error box
+  // (false, the point unchanged).
+  bool ReadPoint(const std::string& text, CPoint2D& point) const;
   // ReadPoint into the working copy.
   void ParsePoint(const std::string& text);
   // A typed text: read, then shown in the drawing's units.
   void SetValue(CString value) override;
   void OnAddChildItem() override;
   void SetDescriptions(const CString& x, const CString& y);
+  // The range each coordinate is typed in (any place of a frame unless set).
+  void SetRange(double low, double high) {
+    low_ = low;
+    high_ = high;
+  }
 
  protected:
   // A child changed one coordinate: the new point, as a number. The row
@@ -41,4 +48,6 @@ class COVPropGridItemOffsetXY : public COVAcadPropItemBase {
   CPoint2D point_;
   CPoint2D* bound_ = nullptr;
   bool withChildren_ = false;
+  double low_ = -ov::frames::kMaxFrameLength;
+  double high_ = ov::frames::kMaxFrameLength;
 };

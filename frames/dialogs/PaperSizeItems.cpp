@@ -4,13 +4,28 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frames/core/RecordChecks.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "frames/dialogs/FrameResources.h"
 #include "frames/dialogs/HostViews.h"
+#include "frames/dialogs/PropItemBase.h"
 #include "platform/cad/ed/Input.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/File.h"
 #include "platform/uikits/PropertyGrid.h"
+
+namespace {
+
+// A side of a sheet in its unit (millimetres or inches), no longer than a
+// frame can be. A side typed into its row is at least 1; the size row also
+// holds the 0 x 0 of no sheet chosen (and a pick's first side), which the
+// frame's insertion refuses.
+constexpr double kLeastTypedSide = 1;
+bool readSheetLength(const CString& caption, const std::string& text, double low, double& length) {
+  return readRowNumber(caption, text, RowReading::kPlain, low, ov::frames::kMaxFrameLength, length);
+}
+
+}  // namespace
 
 // ---- sheet size --------------------------------------------------------------------
 
@@ -20,7 +35,12 @@ class COVPropertyGridPaperSize::Child : public CXTPPropertyGridItem {
   Child(const CString& caption, COVPropertyGridPaperSize& parent, bool width)
       : CXTPPropertyGridItem(caption), parent_(parent), width_(width) {}
   void OnValueChanged(CString value) override {
-    width_ ? parent_.SetWidthText(value.str()) : parent_.SetHeightText(value.str());
+    const std::string text = value.str();
+    double length = 0;
+    if (!readSheetLength(GetCaption(), text, kLeastTypedSide, length))
+      parent_.UpdateChildren();
+    else
+      width_ ? parent_.SetWidthText(text) : parent_.SetHeightText(text);
   }
 
  private:
@@ -163,9 +183,18 @@ void COVPropertyGridPaperSize::SetReadOnly(BOOL readOnly) {
   if (height_) height_->SetReadOnly(readOnly);
 }
 
+// A size chosen from the list or typed as "name(width x height unit)": both
+// sides read whole, or the row keeps its sheet.
 void COVPropertyGridPaperSize::SetValue(CString value) {
   if (bound_) size_ = *bound_;
-  size_.Parse(value.str());
+  CPaperSize typed = size_;
+  std::string widthText, heightText;
+  double width = 0, height = 0;
+  if (typed.Parse(value.str(), &widthText, &heightText) < 1)
+    refuseRowText(GetCaption(), value.str(), "Breite x Höhe mit der Einheit", 0, ov::frames::kMaxFrameLength);
+  else if (readSheetLength(GetCaption(), widthText, 0, width) &&
+           readSheetLength(GetCaption(), heightText, 0, height))
+    size_ = typed;
   SetPaperSize(size_);
 }
 
@@ -178,8 +207,13 @@ void COVPropertyGridPaperSize::OnAddChildItem() {
 // ---- inner border distances -----------------------------------------------------------
 
 namespace {
-// The four distance rows in the order of their texts and captions.
-enum Side { kLeft, kTop, kRight, kBottom };
+
+// A distance of the inner border in the sheet's unit: none before the sheet's
+// edge, and no longer than a frame can be.
+bool readBorderDistance(const CString& caption, const std::string& text, double& distance) {
+  return readRowNumber(caption, text, RowReading::kPlain, 0, ov::frames::kMaxFrameLength, distance);
+}
+
 }  // namespace
 
 class COVPropGridItemOffsetInnen::Child : public CXTPPropertyGridItem {
@@ -187,22 +221,11 @@ class COVPropGridItemOffsetInnen::Child : public CXTPPropertyGridItem {
   Child(const CString& caption, COVPropGridItemOffsetInnen& parent, int side)
       : CXTPPropertyGridItem(caption), parent_(parent), side_(side) {}
   void OnValueChanged(CString value) override {
-    COffsetInnen& o = parent_.offset_;
-    const std::string text = value.str();
-    switch (side_) {
-      case kLeft:
-        o.SetLeftText(text);
-        break;
-      case kTop:
-        o.SetTopText(text);
-        break;
-      case kRight:
-        o.SetRightText(text);
-        break;
-      case kBottom:
-      default:
-        o.SetBottomText(text);
-        break;
+    COffsetInnen o = parent_.offset_;
+    double distance = 0;
+    if (readBorderDistance(GetCaption(), value.str(), distance)) {
+      double* sides[4] = {&o.left, &o.top, &o.right, &o.bottom};
+      *sides[side_] = distance;
     }
     parent_.OnValueChanged(CString(o.Format()));
   }
@@ -236,9 +259,25 @@ void COVPropGridItemOffsetInnen::SetOffset(const COffsetInnen& offset) {
   UpdateChildren();
 }
 
+// The row's text is "left ; top ; right ; bottom": four distances, each
+// read whole, or none is taken and the row shows what it had.
 void COVPropGridItemOffsetInnen::SetValue(CString value) {
-  offset_.Parse(value.str());
-  SetOffset(offset_);
+  const std::string text = value.str();
+  std::string parts[4];
+  std::size_t start = 0;
+  int count = 0;
+  for (; count < 4 && start <= text.size(); ++count) {
+    const std::size_t semicolon = text.find(';', start);
+    parts[count] = text.substr(start, semicolon == std::string::npos ? std::string::npos : semicolon - start);
+    start = semicolon == std::string::npos ? text.size() + 1 : semicolon + 1;
+  }
+  COffsetInnen typed = offset_;
+  double* sides[4] = {&typed.left, &typed.top, &typed.right, &typed.bottom};
+  bool whole = count == 4 && start > text.size();
+  if (!whole)
+    refuseRowText(GetCaption(), text, "vier Zahlen (durch ; getrennt)", 0, ov::frames::kMaxFrameLength);
+  for (int i = 0; whole && i < 4; ++i) whole = readBorderDistance(GetCaption(), parts[i], *sides[i]);
+  SetOffset(whole ? typed : offset_);
 }
 
 void COVPropGridItemOffsetInnen::UpdateChildren() {

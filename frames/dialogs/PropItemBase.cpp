@@ -1,8 +1,12 @@
 #include "frames/dialogs/PropItemBase.h"
 
+#include <cmath>
+
 #include "frames/core/FrameTexts.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "framework/MsgBox.h"
+#include "framework/NumberText.h"
+#include "framework/TextFormat.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/Units.h"
 #include "platform/win/MessageBox.h"
@@ -19,11 +23,6 @@ std::string COVAcadPropItemBase::ConvertDoubleToString(double value, int unit) {
   return text[0] ? std::string(text) : std::string("0");
 }
 
-double COVAcadPropItemBase::StringToDistance(const std::string& text) {
-  double value = 0;
-  return acdbDisToF(text.c_str(), -1, &value) == RTNORM ? value : 0.0;
-}
-
 std::string COVAcadPropItemBase::AngleToString(double angle, int unit) {
   char text[256] = {};
   if (acdbAngToS(angle, unit, -1, text) != RTNORM) {
@@ -33,15 +32,41 @@ std::string COVAcadPropItemBase::AngleToString(double angle, int unit) {
   return text[0] ? std::string(text) : std::string("0");
 }
 
-double COVAcadPropItemBase::StringToAngle(const std::string& text) {
-  double value = 0;
-  acdbAngToF(text.c_str(), -1, &value);
-  return value;
-}
-
 void COVAcadPropItemBase::ShowError(const std::string& text) const {
   ::MessageBox(dialog_ ? dialog_->m_hWnd : nullptr, text.c_str(), frameText("TiMsgBoxError").c_str(),
                MB_TASKMODAL | MB_ICONERROR);
+}
+
+bool readRowNumber(const CString& caption, const std::string& text, RowReading reading, double low,
+                   double high, double& value) {
+  double read = 0;
+  bool readable = false;
+  switch (reading) {
+    case RowReading::kDistance:
+      readable = acdbDisToF(text.c_str(), -1, &read) == RTNORM;
+      break;
+    case RowReading::kAngle:
+      readable = acdbAngToF(text.c_str(), -1, &read) == RTNORM;
+      break;
+    case RowReading::kPlain:
+      readable = ov::fw::readWholeNumber(text.c_str(), read);
+      break;
+  }
+  if (readable && std::isfinite(read) && read >= low && read <= high) {
+    value = read;
+    return true;
+  }
+  refuseRowText(caption, text, "eine Zahl", low, high);
+  return false;
+}
+
+void refuseRowText(const CString& caption, const std::string& text, const char* wanted, double low,
+                   double high) {
+  ::MessageBox(nullptr,
+               (caption.str() + " = " + text + "\n" +
+                ov::fw::formatText("Bitte geben Sie %s von %g bis %g ein.", wanted, low, high))
+                   .c_str(),
+               frameText("TiMsgBoxError").c_str(), MB_TASKMODAL | MB_ICONERROR);
 }
 
 void showFrameException(const char* where) { msgBoxError(frameText("EtException") + " : " + where); }

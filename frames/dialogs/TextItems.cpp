@@ -3,10 +3,12 @@
 #include "frames/core/FrameDocContext.h"
 #include "frames/core/FrameLayout.h"
 #include "frames/core/FrameTexts.h"
+#include "frames/core/RecordChecks.h"
 #include "frames/dialogs/FrameDlgBasis.h"
 #include "frames/dialogs/FrameResources.h"
 #include "framework/ColorValue.h"
 #include "framework/OvInvoce.h"
+#include "framework/TextFormat.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/SysVars.h"
 #include "platform/cad/db/Database.h"
@@ -38,7 +40,12 @@ void COVAcadTextHeightItem::SetHeight(double height) {
   CXTPPropertyGridItem::SetValue(CString(ConvertDoubleToString(height_)));
 }
 
-void COVAcadTextHeightItem::SetValue(CString value) { SetHeight(StringToDistance(value.str())); }
+void COVAcadTextHeightItem::SetValue(CString value) {
+  double height = height_;
+  readRowNumber(GetCaption(), value.str(), RowReading::kDistance, ov::frames::kLeastTextHeight,
+                ov::frames::kMaxFrameLength, height);
+  SetHeight(height);
+}
 
 void COVAcadTextHeightItem::OnSelect() {
   CXTPPropertyGridItem::OnSelect();
@@ -89,7 +96,13 @@ void COVAcadTextHeightItem::OnButtonClicked() {
                                "OVAX_VERODUDUVU", scale, context->inch ? 0 : 1);
     if (Dialog()) Dialog()->ShowAfterPicking();
   }
-  if (status == RTNORM) SetHeight(height);
+  if (status != RTNORM) return;
+  // The outside module's height is taken as a typed one would be.
+  if (ov::frames::isTextHeight(height))
+    SetHeight(height);
+  else
+    refuseRowText(GetCaption(), ov::fw::formatText("%g", height), "eine Zahl", ov::frames::kLeastTextHeight,
+                  ov::frames::kMaxFrameLength);
 }
 
 // ---- text style -------------------------------------------------------------------------

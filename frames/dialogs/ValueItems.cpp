@@ -54,7 +54,12 @@ void COVPropGrItemBlockAngle::BindToDouble(double* bound) {
   if (bound_) *bound_ = angle_;
 }
 
-void COVPropGrItemBlockAngle::SetValue(CString value) { SetAngle(StringToAngle(value.str())); }
+void COVPropGrItemBlockAngle::SetValue(CString value) {
+  double angle = angle_;
+  readRowNumber(GetCaption(), value.str(), RowReading::kAngle, -ov::frames::kMaxFrameLength,
+                ov::frames::kMaxFrameLength, angle);
+  SetAngle(angle);
+}
 
 void COVPropGrItemBlockAngle::OnInplaceButtonDown() {
   cFrameDocCntx* context = currentFrameContext();

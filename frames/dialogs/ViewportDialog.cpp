@@ -17,6 +17,7 @@
 #include "frames/dialogs/ValueItems.h"
 #include "framework/HelpFile.h"
 #include "framework/OvInvoce.h"
+#include "framework/RefusedSettings.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/ads/ResBuf.h"
 #include "platform/cad/ads/SysVars.h"
@@ -86,8 +87,11 @@ void CDlgViewport::LoadSettings() {
   sheet.Parse(value);
   if (ov::frames::allFrameLengths({sheet.width, sheet.height}))
     template_.sheet = sheet;
-  else
-    ShowWarning("", std::string(ov::frames::kRefusedSettingsText) + "\n[" + section() + "] SIZE=" + value);
+  else {
+    ov::fw::RefusedSettings refused;
+    refused.add(section(), "SIZE", value);
+    ShowWarning("", refused.message());
+  }
   GetPrivateProfileString(section().c_str(), "LAYER", "", value, sizeof value, ini);
   template_.sheet.layerKey = value;
   GetPrivateProfileString(section().c_str(), "SCALE", "1:1", value, sizeof value, ini);
@@ -514,10 +518,15 @@ void CDlgViewport::OnMoveViewport() {
 void CDlgViewport::OnScaleFactorReset() {
   const int index = chosenIndex();
   if (index < 1 || static_cast<std::size_t>(index) >= viewports_.size()) return;
-  const double target = std::atof(factorTarget_->GetValue().str().c_str());
+  // The target factor is kept with the viewport in the drawing: a text that
+  // is no factor a scale of the row could give is said, not set.
+  double target = 0;
+  if (!readRowNumber(factorTarget_->GetCaption(), factorTarget_->GetValue().str(), RowReading::kPlain, 1e-6,
+                     ov::frames::kMaxFrameLength, target))
+    return;
   AcDbViewport* vp = nullptr;
   if (acdbOpenObject(vp, viewports_[static_cast<std::size_t>(index)], AcDb::kForWrite) != Acad::eOk) return;
-  if (target > 0) vp->setCustomScale(target);
+  vp->setCustomScale(target);
   vp->close();
 }
 

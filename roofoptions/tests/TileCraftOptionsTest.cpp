@@ -203,6 +203,40 @@ TEST_F(TileCraftOptionsTest, ValuesOutsideTheirRangeAreRefusedTypedOrStored) {
   }
 }
 
+// A typed distance is taken when it is what the user typed: blanks around it
+// and the metre after it are no part of the number; any other rest would be
+// dropped unseen, so the text is refused and the field keeps its value.
+TEST_F(TileCraftOptionsTest, ATypedDistanceIsTakenWholeOrRefused) {
+  const struct {
+    const char* typed;
+    const char* stored;  // the overhang kept, 1.5 before
+  } cases[] = {
+      {"\"  2.34567m\"", "2.34500"},
+      {"\"5 m\"", "5.00000"},
+      {"\" 7 \"", "7.00000"},
+      {"\"3m  \"", "3.00000"},
+      {"5abc", "1.50000"},
+      {"1,5", "1.50000"},
+      {"\"2.5 cm\"", "1.50000"},
+      {"5e", "1.50000"},
+      {"m", "1.50000"},
+      {"5mm", "1.50000"},
+      {"\"\"", "1.50000"},
+      {"\"5 m m\"", "1.50000"},
+  };
+  for (const auto& c : cases) {
+    const bool refused = std::strcmp(c.stored, "1.50000") == 0;
+    // A field is checked when it is left: here for the hatch distance.
+    const ov::test::ProgramRun host =
+        run(std::string(kLibrary) + "Ovax_TileCraftOptionsC\n@set 7014 1.5\n@set 7009 1\n@set 7014 " +
+            c.typed + "\n@set 7009 1\n" + (refused ? "@box OK\n" : "") + "@click OK\n");
+    ASSERT_EQ(host.status, 0) << c.typed << "\n" << host.output;
+    EXPECT_EQ(host.output.find("Unzulässige Werteingabe") != std::string::npos, refused) << c.typed << "\n"
+                                                                                         << host.output;
+    EXPECT_TRUE(has(ini(), std::string("DACHUEBERSTAND=") + c.stored)) << c.typed << "\n" << ini();
+  }
+}
+
 // A kept position off the desktop (beyond the ends of the integer range,
 // at them, or merely past the screen) opens the dialog at its default place,
 // and that place is stored again: the next run opens where it can be seen.

@@ -43,6 +43,25 @@ class FrameSettingsTest : public ov::test::DrawingFixture {
     store.WriteString(key, value, false);
     store.Close();
   }
+  // A stored value and whether the read record holds its key's default.
+  struct StoredCase {
+    const char* section;
+    const char* key;
+    const char* value;
+    std::function<bool(const cFrameDocCntx&)> isDefault;
+  };
+  // Reads the settings into read, answering their boxes; the texts of the
+  // boxes that name values read as their defaults.
+  static std::vector<std::string> readRefusing(cFrameDocCntx& read) {
+    ov::ScopedScriptedDriver driver;
+    driver->box(IDOK);
+    ov::transcript().clear();
+    read.ReadFrameSettings();
+    std::vector<std::string> boxes;
+    for (const std::string& entry : ov::transcript().texts(ov::TranscriptKind::MessageBox))
+      if (entry.find("Unzulässige Werte") != std::string::npos) boxes.push_back(entry);
+    return boxes;
+  }
   static void fill(cFrameDocCntx& c) {
     c.plan.scaleText = "1:500";
     c.plan.layoutName = "Plan A0";
@@ -191,12 +210,7 @@ TEST_F(FrameSettingsTest, InnerBorderDistancesComeBackAsTyped) {
 // default, from the INI file as from the drawing, and one message names them
 // all; the good values around them are read as stored.
 TEST_F(FrameSettingsTest, ValuesNoFrameCanUseAreReadAsTheirDefaultsWithOneMessage) {
-  const struct {
-    const char* section;
-    const char* key;
-    const char* value;
-    std::function<bool(const cFrameDocCntx&)> isDefault;
-  } cases[] = {
+  const StoredCase cases[] = {
       {"TITLE_BLOCK", "OFFSET_X", "1e308", [](auto& c) { return c.plan.plankopf.offset.x == 0; }},
       {"TITLE_BLOCK", "SCALE", "-inf", [](auto& c) { return c.plan.plankopf.scale == 1; }},
       {"NORTH_ARROW", "SCALE", "0", [](auto& c) { return c.plan.nordPfeil.scale == 1; }},
@@ -231,23 +245,44 @@ TEST_F(FrameSettingsTest, ValuesNoFrameCanUseAreReadAsTheirDefaultsWithOneMessag
     put("MAP_EXTBORDER", "AKTIV", "1");
     put("MAP_RASTER", "LINE_IN_BORDER", "1");
     for (const auto& c : cases) put(c.section, c.key, c.value);
-    ov::ScopedScriptedDriver driver;
-    driver->box(IDOK);
-    ov::transcript().clear();
     cFrameDocCntx read;
     read.userIniPath = ini();
-    read.ReadFrameSettings();
+    const std::vector<std::string> boxes = readRefusing(read);
     for (const auto& c : cases) EXPECT_TRUE(c.isDefault(read)) << c.section << " " << c.key;
     EXPECT_EQ(read.map.externBorder.enable, 1);
     EXPECT_EQ(read.map.raster.bandStrokes, 1);
-    std::vector<std::string> boxes;
-    for (const std::string& entry : ov::transcript().texts(ov::TranscriptKind::MessageBox))
-      if (entry.find("Unzulässige Werte") != std::string::npos) boxes.push_back(entry);
     ASSERT_EQ(boxes.size(), 1u);
     for (const auto& c : cases)
       EXPECT_NE(boxes[0].find(std::string("[") + c.section + "] " + c.key + "="), std::string::npos)
           << c.key << "\n"
           << boxes[0];
+  }
+}
+
+// A stored value that the rows would refuse when typed (a distance before
+// its start, a block scale of a billion) is
+// read as its key's default with the same message: the rows and the
+// settings keep one range.
+TEST_F(FrameSettingsTest, StoredValuesOutsideTheRowsRangesAreReadAsTheirDefaults) {
+  const StoredCase cases[] = {
+      {"INSIDEBORDER", "SIZE", "20 ; 5 ; -5 ; 5", [](auto& c) { return c.plan.offsetInnen.right == 0; }},
+      {"PAPERSIZE", "SIZE", "A0(-1189 x 841 mm)", [](auto& c) { return c.plan.paperSize.width == 0; }},
+      {"FALTMARK", "FORMAT", "DIN(210;297;20;16;40;16;-5)",
+       [](auto& c) { return c.plan.faltMarken.strokeLength == 0; }},
+      {"TITLE_BLOCK", "SCALE", "1e9", [](auto& c) { return c.plan.plankopf.scale == 1; }},
+      {"MAP_RASTER", "CROSS_SIZE", "-1", [](auto& c) { return c.map.raster.crossSize == 1; }},
+      {"MAP_EXTBORDER", "OFFSET", "-2", [](auto& c) { return c.map.externBorder.distance == 0; }},
+  };
+  for (const auto& c : cases) ov::writeProfileString(c.section, c.key, c.value, ini());
+  cFrameDocCntx read;
+  read.userIniPath = ini();
+  const std::vector<std::string> boxes = readRefusing(read);
+  ASSERT_EQ(boxes.size(), 1u);
+  for (const auto& c : cases) {
+    EXPECT_TRUE(c.isDefault(read)) << c.section << " " << c.key;
+    EXPECT_NE(boxes[0].find(std::string("[") + c.section + "] " + c.key + "=" + c.value), std::string::npos)
+        << c.key << "\n"
+        << boxes[0];
   }
 }
 

@@ -519,6 +519,52 @@ TEST_F(FrameDialogHostTest, GroupsClosedByTheUserStayClosedNextTime) {
   EXPECT_EQ(GetPrivateProfileInt("SETTINGS", "LASTTAB", -1, ini.c_str()), 1);
 }
 
+// A text of the inner border that is not four whole distances from 0 up is
+// refused with a box naming it, and the row keeps the distances it had: the
+// frame is drawn with them and the settings keep them. The same holds for a
+// single side typed into its own row.
+TEST_F(FrameDialogHostTest, AnUnreadableInnerBorderIsRefusedAndTheRowKeepsItsDistances) {
+  const struct {
+    const char* row;
+    const char* typed;
+  } cases[] = {
+      {"Abstände", "abc ; 5 ; 5 ; 5"}, {"Abstände", "5abc ; 5 ; 5 ; 5"},
+      {"Abstände", "nan ; 5 ; 5 ; 5"}, {"Abstände", "5 ; 1e308 ; 5 ; 5"},
+      {"Abstände", "5 ; 5 ; -1 ; 5"},  {"Abstände", "5 ; 5 ; 5 ;"},
+      {"Abstände", "5 ; 5 ; 5"},       {"Abstände", "5;5;5;5;5"},
+      {"Abstände", "1,5 ; 5 ; 5 ; 5"}, {"Abstände", "\"\""},
+      {"Abstände/Links", "abc"},       {"Abstände/Links", "inf"},
+      {"Abstände/Links", "-1"},        {"Abstände/Links", "\"\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + " " + c.typed);
+    std::filesystem::remove_all(home_ / "host");
+    const ov::test::ProgramRun host =
+        run(std::string("OVAX_VERODUDUVU\n@select 203 Veroduduvu\n@set 32777 on\n") +
+                "@grid 101 Allgemein/Maßstab 1:500\n@grid 101 Allgemein/Blattgröße A0(1189 x 841 mm)\n" +
+                "@grid 101 \"Allgemein/Innen Rahmen\" Ja\n@grid 101 \"Allgemein/Innen Rahmen/Abstände\" 20 ; "
+                "5 ; 5 ; 5\n" +
+                "@grid 101 \"Allgemein/Innen Rahmen/" + c.row + "\" " + c.typed + "\n@box OK\n" +
+                "@grid 101 \"Allgemein/Layout wählen oder Neu\" Model\n@click 200\n0,0\n@click 231\n@maybe "
+                "box No\n",
+            "new.dxf", "out.dxf");
+    ASSERT_EQ(host.status, 0) << host.output;
+    EXPECT_NE(host.output.find("[Message box] OV·Veroduduvu - Fehler: "), std::string::npos) << host.output;
+    // The inner border of the frame: 20 and 5 mm at 1:500 are 10 and 2.5 m.
+    auto db = drawing("out.dxf");
+    const std::vector<std::vector<AcGePoint2d>> frames = polylines(*db);
+    ASSERT_EQ(frames.size(), 2u) << host.output;
+    ASSERT_EQ(frames[1].size(), 4u);
+    EXPECT_NEAR(frames[1][0].x, 10.0, 1e-9);
+    EXPECT_NEAR(frames[1][0].y, 2.5, 1e-9);
+    EXPECT_NEAR(frames[1][2].x, 1189 * 0.5 - 2.5, 1e-9);
+    const std::string ini = ov::test::readBytes(home_ / "host/user/Veroduduvu.ini");
+    const std::size_t section = ini.find("[INSIDEBORDER]");
+    ASSERT_NE(section, std::string::npos) << ini;
+    EXPECT_EQ(ini.find("SIZE=", section), ini.find("SIZE=20 ; 5 ; 5 ; 5", section)) << ini;
+  }
+}
+
 TEST_F(FrameDialogHostTest, UnitSwitchUsesTheInchSectionsAndLists) {
   const ov::test::ProgramRun host =
       run("OVAX_VERODUDUVU\n@click 32777\n@grid 101 Einheiten/Model Zoll\n"
