@@ -7,7 +7,9 @@
 
 namespace trf {
 
-std::string rangeText(ValueRange range) { return ov::fw::formatText("%g … %g", range.low, range.high); }
+std::string rangeText(ValueRange range) {
+  return ov::fw::formatText(range.orZero ? "0, %g … %g" : "%g … %g", range.low, range.high);
+}
 
 bool checkFieldValue(double value, ValueRange range) {
   if (range.holds(value)) return true;

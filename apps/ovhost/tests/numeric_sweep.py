@@ -67,6 +67,8 @@ class Field:
             return False
         if self.integer and not re.fullmatch(r"\s*[-+]?\d+\s*", text):
             return False
+        if self.zero and value == 0:
+            return True
         return self.low <= value <= self.high
 
 
@@ -100,12 +102,13 @@ def parse_list(path):
             elif word == "drawing":
                 current.drawing = rest.strip()
             elif word == "field":
-                # field ID LOW HIGH [int] [known: WHAT]
+                # field ID LOW HIGH [int] [silent] [zero] [good=VALUE] [known: WHAT]
                 head, _, known = rest.partition("known:")
                 parts = head.split()
                 field = Field(parts[0], float(parts[1]), float(parts[2]), known.strip() or None)
                 field.integer = "int" in parts[3:]
                 field.silent = "silent" in parts[3:]
+                field.zero = "zero" in parts[3:]
                 field.good = next((p[5:] for p in parts[3:] if p.startswith("good=")), None)
                 current.fields.append(field)
             elif word == "refuses":
