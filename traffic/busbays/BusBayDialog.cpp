@@ -183,6 +183,10 @@ void cDlgBusBay::onChangeValue(int id) {
   // While the user types, only a length the field would take is kept; the
   // rest is said when the dialog is applied.
   double value = 0.0;
+  if (id == kTextHeightField) {
+    if (ov::fw::readWholeNumber(text, value) && kPositiveLengths.holds(value)) state_.dimTextHeight = value;
+    return;
+  }
   if (ov::fw::readWholeNumber(text, value) && busBayValueRange(valueIndex(id)).holds(value))
     state_.sets[std::clamp(state_.type, 0, 9)].*kMembers[valueIndex(id)] = value;
 }
@@ -193,7 +197,7 @@ BOOL cDlgBusBay::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (code == EN_CHANGE) {
-    if (valueIndex(id) >= 0) onChangeValue(id);
+    if (valueIndex(id) >= 0 || id == kTextHeightField) onChangeValue(id);
     return TRUE;
   }
   if (code == CBN_SELCHANGE && id == kTypes) {

@@ -231,7 +231,8 @@ bool pickStationInterval(double& interval) {
 void pickCrossLineLength(double& length, bool left) {
   double value = 0.0;
   if (getDistByPoints(value, tx(left ? key::MsgLabelAxeDistanceLeft : key::MsgLabelAxeDistanceRight).c_str(),
-                      ""))
+                      "") &&
+      checkFieldValue(value, kLengths))
     length = value;
 }
 

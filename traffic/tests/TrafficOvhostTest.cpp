@@ -443,6 +443,22 @@ TEST_F(TrafficOvhostTest, SightTrianglesAtAJunctionWithTheirCars) {
   groups->close();
 }
 
+// A hatch factor no hatch has is refused by the preview as by Apply: the
+// preview draws nothing with the factor it had.
+TEST_F(TrafficOvhostTest, TheSightTrianglePreviewRefusesAHatchFactorNoHatchHas) {
+  ezdxfDrawing("");
+  for (const char* typed : {"5abc", "0", "1e308"}) {
+    const ov::test::ProgramRun host = runOn(
+        home_ / "ez.dxf", std::string("Ovax_TrfViewArea\n@click 7004\n-40,-1.75\n0\n40,1.75\n180\n0,-10\n90\n"
+                                      "-20,-3.5\n20,-3.5\n@set 7019 ") +
+                              typed + "\n@click 7001\n@box OK\n@click Cancel\n");
+    ASSERT_EQ(host.status, 0) << typed << host.output;
+    EXPECT_NE(host.output.find("Erlaubt sind Werte von 0.001 … 1000"), std::string::npos)
+        << typed << host.output;
+    EXPECT_TRUE(saved<AcDbHatch>().empty()) << typed;
+  }
+}
+
 // Radii the roundabout's field cannot mean are refused where they are
 // typed, naming the values it takes; the roundabout is drawn with the
 // radius it had, a second run reads that back, and a stored radius that is
@@ -621,6 +637,15 @@ TEST_F(TrafficOvhostTest, BusBayValuesNoBayHasAreRefusedAndATypedTextHeightIsTak
     outlines[0]->getBulgeAt(0, bulge);
     EXPECT_EQ(bulge == 0.0, c.field == std::string("1012")) << "a radius of 0 is a sharp corner";
   }
+  // A height typed before the reference pick, which opens the dialog anew,
+  // is kept like the values.
+  const std::string command = "Ovax_TrfBusBay\n";
+  const ov::test::ProgramRun host = runOn(
+      home_ / "ez.dxf", command + "@set 1027 2.5\n" + bay.substr(command.size()) + "@click OK\n@box Yes\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  const std::vector<AcDbText*> texts = saved<AcDbText>();
+  ASSERT_EQ(texts.size(), 8u) << host.output;
+  for (AcDbText* t : texts) EXPECT_EQ(t->height(), 2.5);
 }
 
 // Stored widths, heights and bus-bay values that no field would take are
