@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/mfc/DataExchange.h"
+
 namespace ov::fw {
 
 namespace {
@@ -57,15 +59,17 @@ bool readNumber(const char* text, double& value) {
 }
 
 bool readWholeNumber(const char* text, double& value) {
+  // The host's own rule for a number field, so that a field read here and
+  // one the host exchanges take the same texts.
   double number = 0.0;
-  std::string typed;
-  if (!leadingNumber(text, number, typed)) return false;
-  // The number began after the leading blanks and is `typed` long.
-  const char* rest = text;
-  while (*rest == ' ' || *rest == '\t') ++rest;
-  rest += typed.size();
-  while (*rest == ' ' || *rest == '\t') ++rest;
-  if (*rest != '\0') return false;
+  if (!ov::readDoubleText(text ? text : "", number)) return false;
+  value = number + 0.0;  // a negative zero is zero
+  return true;
+}
+
+bool readNumberInRange(const char* text, double low, double high, double& value) {
+  double number = 0.0;
+  if (!readWholeNumber(text, number) || number < low || number > high) return false;
   value = number;
   return true;
 }

@@ -12,10 +12,14 @@ bool readDecimals(const char* text, int decimals, double& value);
 // A number from the start of the text as typed (leading blanks skipped,
 // anything after the number ignored); false when none can be read.
 bool readNumber(const char* text, double& value);
-// The whole text as one finite number (blanks around it allowed): false for
-// an empty text, a text with anything else after the number ("5abc",
-// "1,5"), "nan", "inf" and numbers beyond a double's range ("1e400"), so
-// that a field never takes a value the user did not type.
+// The whole text as one finite number (blanks around it allowed), as the
+// host's data exchange reads a number field: false for an empty text, a
+// text with anything else after the number ("5abc", "1,5"), "nan", "inf"
+// and numbers beyond a double's range ("1e400"), so that a field never
+// takes a value the user did not type.
 bool readWholeNumber(const char* text, double& value);
+// The same within [low, high]: the rule of a number field with its range
+// check; false with value unchanged otherwise.
+bool readNumberInRange(const char* text, double low, double high, double& value);
 
 }  // namespace ov::fw

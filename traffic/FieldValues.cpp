@@ -7,7 +7,9 @@
 
 namespace trf {
 
-std::string rangeText(ValueRange range) { return ov::fw::formatText("%g … %g", range.low, range.high); }
+std::string rangeText(ValueRange range) {
+  return ov::fw::formatText(range.orZero ? "0, %g … %g" : "%g … %g", range.low, range.high);
+}
 
 bool checkFieldValue(double value, ValueRange range) {
   if (range.holds(value)) return true;
@@ -17,10 +19,13 @@ bool checkFieldValue(double value, ValueRange range) {
 
 bool readFieldValue(const char* text, ValueRange range, double& value) {
   double read = 0.0;
-  if (!ov::fw::readWholeNumber(text, read)) read = NAN;
-  if (!checkFieldValue(read, range)) return false;
-  value = read;
-  return true;
+  if (ov::fw::readNumberInRange(text, range.low, range.high, read) ||
+      (range.orZero && ov::fw::readNumberInRange(text, 0.0, 0.0, read))) {
+    value = read;
+    return true;
+  }
+  // No number lies in no range: the box names the range.
+  return checkFieldValue(NAN, range);
 }
 
 }  // namespace trf

@@ -12,7 +12,13 @@ namespace trf {
 struct ValueRange {
   double low;
   double high;
-  bool holds(double value) const { return std::isfinite(value) && value >= low && value <= high; }
+  // 0 is taken besides low … high: it stands for a value the command
+  // chooses itself (a label height of 0 is the drawing's text size, a
+  // radius of 0 a sharp corner).
+  bool orZero = false;
+  bool holds(double value) const {
+    return std::isfinite(value) && ((orZero && value == 0.0) || (value >= low && value <= high));
+  }
 };
 
 // Lengths: widths, radii, text heights, stations, in drawing units (metres).
@@ -21,6 +27,9 @@ inline constexpr ValueRange kLengths{0.0, kMaxLength};
 // A length that must not be 0: its fields show three decimals, so less than
 // 0.001 would show as 0.000.
 inline constexpr ValueRange kPositiveLengths{0.001, kMaxLength};
+// The same, or 0 where 0 has a meaning of its own; nothing between 0 and
+// what the fields show.
+inline constexpr ValueRange kPositiveLengthsOrZero{0.001, kMaxLength, true};
 // Stations along an axis (chainage), in drawing units.
 inline constexpr ValueRange kStations{0.0, 1.0e7};
 // Coordinates of a point in the drawing.
@@ -34,7 +43,7 @@ inline constexpr ValueRange kScreenPositions{-100000.0, 100000.0};
 // every metre.
 inline constexpr int kMaxStationMarks = 100000;
 
-// "low … high" for a message.
+// "low … high" for a message ("0, low … high" when 0 is taken too).
 std::string rangeText(ValueRange range);
 
 // A dialog field's whole text as a number within the range. A text with an

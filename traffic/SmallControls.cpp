@@ -9,6 +9,7 @@
 #include "platform/win/SystemInfo.h"
 #include "platform/win/WhiteSpace.h"
 #include "platform/win/Window.h"
+#include "traffic/FieldValues.h"
 
 namespace trf {
 
@@ -51,7 +52,8 @@ bool cEditReal::ParseText(const char* raw, bool zeroAllowed, double& value) {
   double number = 0.0;
   // Some hundred digits are beyond a double: no finite value.
   if (std::sscanf(text.c_str(), "%lf", &number) != 1 || !std::isfinite(number)) return false;
-  if (!zeroAllowed && number < 0.001) return false;
+  // A width that shows as 0.000 without being 0 draws a strip nobody sees.
+  if (!(zeroAllowed ? kPositiveLengthsOrZero : kPositiveLengths).holds(number)) return false;
   value = number;
   return true;
 }

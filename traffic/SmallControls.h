@@ -25,8 +25,8 @@ class cEditReal : public CEdit {
   explicit cEditReal(bool zeroAllowed = false) : zeroAllowed_(zeroAllowed) {}
   virtual bool SetZeroAllowed(bool zeroAllowed);
   // The window text as a number: digits and at most one point, at least one
-  // digit, blanks around it only; below 0.001 refused unless zero is
-  // allowed. The value is 0.0 after a refusal.
+  // digit, blanks around it only; a length of 0.001 … 100000, or 0 when
+  // zero is allowed. The value is 0.0 after a refusal.
   virtual bool Validate();
   virtual double GetValue() const { return value_; }
   // The validation rule on a text.

@@ -4,6 +4,7 @@
 #include "framework/MsgBox.h"
 #include "framework/OvInvoce.h"
 #include "platform/cad/ads/ResBuf.h"
+#include "traffic/FieldValues.h"
 #include "traffic/TrafficTexts.h"
 
 namespace trf {
@@ -39,7 +40,8 @@ TextHeightAnswer askTextHeight(double& height, Command command, std::uint32_t co
   if (!number(first, status)) return TextHeightAnswer::Other;
   if (status == -1.0) return TextHeightAnswer::Cancelled;
   if (status != RTNORM) return TextHeightAnswer::Other;
-  if (number(first->rbnext, value)) height = value;
+  // The module is outside: a height no text can have is said and not taken.
+  if (number(first->rbnext, value) && checkFieldValue(value, kPositiveLengths)) height = value;
   return TextHeightAnswer::Accepted;
 }
 

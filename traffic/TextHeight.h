@@ -9,7 +9,8 @@
 namespace trf {
 
 enum class TextHeightAnswer {
-  Accepted,   // RTNORM: the height that followed (if any) was taken
+  Accepted,   // RTNORM: the height that followed (if any) was taken, or
+              // refused with the input error box when no text can have it
   Cancelled,  // -1: the user cancelled
   Other,      // any other answer
   NotCalled,  // the call itself failed

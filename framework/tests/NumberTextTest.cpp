@@ -65,4 +65,25 @@ TEST(NumberText, AWholeNumberIsTheWholeText) {
   }
 }
 
+// A number field with its range: the bounds belong to it, anything beyond
+// them or no number at all leaves the value as it was.
+TEST(NumberText, ANumberInRangeIsTheWholeTextWithinItsBounds) {
+  struct Case {
+    const char* text;
+    double low, high;
+    bool read;
+    double value;
+  } const cases[] = {
+      {"5", 0, 10, true, 5.0},      {" 10 ", 0, 10, true, 10.0}, {"0", 0, 10, true, 0.0},
+      {"10.0001", 0, 10, false, 7}, {"-1e-9", 0, 10, false, 7},  {"5abc", 0, 10, false, 7},
+      {"inf", 0, 1e308, false, 7},  {"-0", 0, 0, true, 0.0},     {"1e-9", 0.001, 10, false, 7},
+  };
+  for (const Case& c : cases) {
+    double value = 7.0;
+    EXPECT_EQ(ov::fw::readNumberInRange(c.text, c.low, c.high, value), c.read) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_FALSE(std::signbit(value)) << c.text;
+  }
+}
+
 }  // namespace

@@ -401,3 +401,14 @@ BOOL CWnd::UpdateData(BOOL save) {
   }
   return TRUE;
 }
+
+namespace ov {
+
+bool readDoubleText(const std::string& text, double& value) {
+  double v = 0.0;
+  if (parseReal(text, std::numeric_limits<double>::max(), v) != NumberRead::Taken) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace ov

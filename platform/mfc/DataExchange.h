@@ -13,6 +13,8 @@
 // significant digits ("%.15g"), floats with 6.
 #pragma once
 
+#include <string>
+
 #include "platform/mfc/Window.h"
 
 class CDataExchange {
@@ -75,3 +77,13 @@ void DDV_MinMaxShort(CDataExchange* dx, short value, short minValue, short maxVa
 void DDV_MinMaxByte(CDataExchange* dx, BYTE value, BYTE minValue, BYTE maxValue);
 void DDV_MinMaxDouble(CDataExchange* dx, const double& value, double minValue, double maxValue);
 void DDV_MinMaxFloat(CDataExchange* dx, const float& value, float minValue, float maxValue);
+
+namespace ov {
+
+// The text rule DDX_Text applies to a double field, for the fields and texts
+// that are read without an exchange: blanks around one decimal number and
+// nothing else, finite ("nan", "inf", "1e400", "5abc", "1,5" and hexadecimal
+// numbers are refused). False with value unchanged otherwise.
+bool readDoubleText(const std::string& text, double& value);
+
+}  // namespace ov

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "framework/NumberText.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/win/MessageBox.h"
 #include "spotheights/dialogs/NumberField.h"
@@ -64,7 +65,7 @@ bool CNumEdit::readable(double& v) const {
     v = std::atof(text.c_str());
     return true;
   }
-  return readNumberInRange(text, m_low, m_high, v);
+  return ov::fw::readNumberInRange(text.c_str(), m_low, m_high, v);
 }
 
 void CNumEdit::readText() {

@@ -37,23 +37,16 @@ void refuseNumber(CWnd& window, bool isField, double low, double high) {
 
 }  // namespace
 
-bool readNumberInRange(const std::string& text, double low, double high, double& value) {
-  double v = 0.0;
-  if (!ov::fw::readWholeNumber(text.c_str(), v) || v < low || v > high) return false;
-  value = v;
-  return true;
-}
-
 void refuseNumberField(CWnd& field, double low, double high) { refuseNumber(field, true, low, high); }
 
 bool readNumberText(CWnd& owner, const std::string& text, double low, double high, double& value) {
-  if (readNumberInRange(text, low, high, value)) return true;
+  if (ov::fw::readNumberInRange(text.c_str(), low, high, value)) return true;
   refuseNumber(owner, false, low, high);
   return false;
 }
 
 bool readNumberField(CWnd& field, double low, double high, double& value) {
-  if (readNumberInRange(windowText(&field), low, high, value)) return true;
+  if (ov::fw::readNumberInRange(windowText(&field).c_str(), low, high, value)) return true;
   refuseNumberField(field, low, high);
   return false;
 }

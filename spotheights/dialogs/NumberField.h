@@ -13,9 +13,6 @@
 class CWnd;
 class CSlopeSettings;
 
-// The whole text as a number within [low, high].
-bool readNumberInRange(const std::string& text, double low, double high, double& value);
-
 // The host's message naming the range; the focus back on the field with its
 // text selected.
 void refuseNumberField(CWnd& field, double low, double high);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "framework/NumberText.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/ControlMessages.h"
 #include "platform/mfc/StringCollections.h"
@@ -176,7 +177,8 @@ void CPageMainPointData::onCellCommitted(int row, int column, const std::string&
   PointRow* record = table_.row(row);
   if (!record) return;
   // The table refuses a height no point can have when the cell's edit ends.
-  if (column == kColZ) readNumberInRange(text, -kLargestCoordinate, kLargestCoordinate, record->z);
+  if (column == kColZ)
+    ov::fw::readNumberInRange(text.c_str(), -kLargestCoordinate, kLargestCoordinate, record->z);
   if (column != kColZStatus && column != kColXYStatus) return;
   bool& flag = column == kColZStatus ? record->zVariable : record->xyVariable;
   if (text == variableText_) flag = true;

@@ -86,6 +86,8 @@ void initBusBayDefaults(BusBayState& s) {
 
 const char* busBayTypeName(int type) { return kTypes[std::clamp(type, 0, 9)].name; }
 
+ValueRange busBayValueRange(int i) { return i < 4 ? kPositiveLengths : kPositiveLengthsOrZero; }
+
 // The command's settings keys, in the order a new settings file gets them.
 constexpr SettingKey<BusBayState> kBusBaySettingKeys[] = {
     {"BusBayDlgPosX", "50", [](BusBayState& s) -> SettingField { return &s.dialog.x; }, kScreenPositions},
@@ -101,8 +103,11 @@ void readBusBaySettings(cTrafficDocCntx& context) {
   BusBayState& s = context.busBay;
   context.OpenCommandSettings(Command::BusBay);
   readSettingKeys(context, s, kBusBaySettingKeys);
+  // A user set never stored is all zeros: 0 is read as it is, a value the
+  // dialog would not take is not.
   for (const ParameterKey& key : kParameterKeys)
-    readSetting(context, parameterKey(key).c_str(), "0", &(s.sets[0].*key.member), kLengths, false);
+    readSetting(context, parameterKey(key).c_str(), "0", &(s.sets[0].*key.member), kPositiveLengthsOrZero,
+                false);
   s.dialog.x = std::max(s.dialog.x, 0);
   s.dialog.y = std::max(s.dialog.y, 0);
   s.type = std::clamp(s.type, 0, 9);

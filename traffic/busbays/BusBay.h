@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "traffic/FieldValues.h"
+
 namespace trf {
 
 class cTrafficDocCntx;
@@ -16,6 +18,9 @@ struct BusBayState;
 void initBusBayDefaults(BusBayState& state);
 // The name of parameter set 0 to 9 in the type list.
 const char* busBayTypeName(int type);
+// The values parameter i (a, l, b, t, R1 to R4) takes in the dialog: a
+// bay of no length or depth has no taper, a radius of 0 is a sharp corner.
+ValueRange busBayValueRange(int i);
 
 void readBusBaySettings(cTrafficDocCntx& context);
 void writeBusBaySettings(cTrafficDocCntx& context);

@@ -1,7 +1,9 @@
 #include "traffic/busbays/BusBayDialog.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 
 #include "framework/HelpFile.h"
 #include "framework/ModuleRes.h"
@@ -155,18 +157,23 @@ void cDlgBusBay::showParameters() {
 }
 
 bool cDlgBusBay::readParameters() {
-  BusBayParameters read = state_.working;
-  for (int i = 0; i < kValueCount; ++i) {
+  // A field that does not hold its value is said and gets the focus back;
+  // nothing of the dialog is taken.
+  const auto read = [this](int id, ValueRange range, double& value) {
     CString text;
-    GetDlgItemText(valueEdit(i), text);
-    // A field that does not hold a length is said and gets the focus back;
-    // nothing of the dialog is taken.
-    if (!readFieldValue(text, kLengths, read.*kMembers[i])) {
-      GotoDlgCtrl(GetDlgItem(valueEdit(i)));
-      return false;
-    }
-  }
-  state_.working = read;
+    GetDlgItemText(id, text);
+    if (readFieldValue(text, range, value)) return true;
+    GotoDlgCtrl(GetDlgItem(id));
+    return false;
+  };
+  BusBayParameters values = state_.working;
+  for (int i = 0; i < kValueCount; ++i)
+    if (!read(valueEdit(i), busBayValueRange(i), values.*kMembers[i])) return false;
+  // A typed text height is taken like the picked one.
+  double height = state_.dimTextHeight;
+  if (!read(kTextHeightField, kPositiveLengths, height)) return false;
+  state_.working = values;
+  state_.dimTextHeight = height;
   return true;
 }
 
@@ -176,7 +183,11 @@ void cDlgBusBay::onChangeValue(int id) {
   // While the user types, only a length the field would take is kept; the
   // rest is said when the dialog is applied.
   double value = 0.0;
-  if (ov::fw::readWholeNumber(text, value) && kLengths.holds(value))
+  if (id == kTextHeightField) {
+    if (ov::fw::readWholeNumber(text, value) && kPositiveLengths.holds(value)) state_.dimTextHeight = value;
+    return;
+  }
+  if (ov::fw::readWholeNumber(text, value) && busBayValueRange(valueIndex(id)).holds(value))
     state_.sets[std::clamp(state_.type, 0, 9)].*kMembers[valueIndex(id)] = value;
 }
 
@@ -186,7 +197,7 @@ BOOL cDlgBusBay::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (code == EN_CHANGE) {
-    if (valueIndex(id) >= 0) onChangeValue(id);
+    if (valueIndex(id) >= 0 || id == kTextHeightField) onChangeValue(id);
     return TRUE;
   }
   if (code == CBN_SELCHANGE && id == kTypes) {
@@ -257,7 +268,11 @@ void runBusBayDialog(cTrafficDocCntx& context) {
     }
     const int pick = pickIndex(static_cast<int>(result));
     if (pick >= 0) {
-      getDist(tx(kPickPrompts[pick]).c_str(), s.sets[std::clamp(s.type, 0, 9)].*kMembers[pick]);
+      // A picked distance is held to the field's values like a typed one.
+      double picked = std::numeric_limits<double>::quiet_NaN();
+      getDist(tx(kPickPrompts[pick]).c_str(), picked);
+      if (!std::isnan(picked) && checkFieldValue(picked, busBayValueRange(pick)))
+        s.sets[std::clamp(s.type, 0, 9)].*kMembers[pick] = picked;
       continue;
     }
     switch (result) {

@@ -24,6 +24,7 @@
 #include "platform/cad/ed/Selection.h"
 #include "platform/win/MessageBox.h"
 #include "traffic/DrawingToolkit.h"
+#include "traffic/FieldValues.h"
 #include "traffic/GeometryToolkit.h"
 #include "traffic/TextHeight.h"
 #include "traffic/TrafficDocContext.h"
@@ -148,7 +149,8 @@ bool pickElCurveEdge(cTrafficDocCntx& context, bool entry) {
 void pickElCurveRadius(double& radius, int which) {
   double distance = 0.0;
   if (getDistByPoints(distance, tx(which == 1 ? key::MsgSelectRadius1 : key::MsgSelectRadius2).c_str(),
-                      tx(key::MsgSelectSecondPoint).c_str()))
+                      tx(key::MsgSelectSecondPoint).c_str()) &&
+      checkFieldValue(distance, kPositiveLengths))
     radius = distance;
 }
 

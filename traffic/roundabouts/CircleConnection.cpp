@@ -13,6 +13,7 @@
 #include "platform/cad/ed/Selection.h"
 #include "platform/win/MessageBox.h"
 #include "traffic/DrawingToolkit.h"
+#include "traffic/FieldValues.h"
 #include "traffic/GeometryToolkit.h"
 #include "traffic/SettingKeys.h"
 #include "traffic/TrafficDocContext.h"
@@ -228,7 +229,7 @@ void pickConnectionRadius(double& radius, bool entry) {
   double value = 0.0;
   const char* prompt = entry ? key::MsgRadiusForRoundaboutEntry : key::MsgRadiusForRoundaboutExit;
   if (getDistByPoints(value, tx(prompt).c_str(), "") && value > 0.0) {
-    radius = value;
+    if (checkFieldValue(value, kPositiveLengths)) radius = value;
     return;
   }
   msgBoxInfo(tx(key::MsgNoRadiusDefined));

@@ -216,7 +216,8 @@ bool DlgRoundAbout::ParseReal3(const char* text, double& value) {
 
 void DlgRoundAbout::checkValue(int id) {
   double* target = nullptr;
-  ValueRange range = kLengths;
+  // A lane of no width draws its ring as two circles on one another.
+  ValueRange range = kPositiveLengths;
   int slot = 0;
   for (int i = 0; i < kValueEditCount; ++i)
     if (kValueEdits[i] == id) slot = i;
@@ -231,7 +232,6 @@ void DlgRoundAbout::checkValue(int id) {
       break;
     case kRadius:
       target = &state_.radius;
-      range = kPositiveLengths;
       break;
     case kMainWidth:
       target = &state_.mainWidth;

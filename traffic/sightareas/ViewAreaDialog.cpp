@@ -304,6 +304,8 @@ BOOL cDlgVisibility::OnCommand(WPARAM wParam, LPARAM lParam) {
       cHelpFile::ShowTopic(trafficContext().ModuleTitle(), "Traffic", "viewarea");
       return TRUE;
     case kPreview:
+      // The preview draws with the factor the field shows, or not at all.
+      if (!readHatchScale(true)) return TRUE;
       keepPosition();
       EndDialog(kPreview);
       return TRUE;

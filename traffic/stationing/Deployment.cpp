@@ -62,7 +62,8 @@ constexpr SettingKey<DeployState> kDeploySettingKeys[] = {
      true},
     {"DeployDlgPosY", "10", [](DeployState& s) -> SettingField { return &s.dialog.y; }, kScreenPositions,
      true},
-    {"DeployTextheight", "0.0", [](DeployState& s) -> SettingField { return &s.labelHeight; }, kLengths},
+    {"DeployTextheight", "0.0", [](DeployState& s) -> SettingField { return &s.labelHeight; },
+     kPositiveLengthsOrZero},
     {"DeploySize", "0.0", [](DeployState& s) -> SettingField { return &s.startStation; }, kStations},
     {"DeployStation", "0.0", [](DeployState& s) -> SettingField { return &s.typedStation; }, kStations},
     {"DeployPrefixString", "", [](DeployState& s) -> SettingField { return &s.prefix; }},
@@ -230,7 +231,8 @@ bool pickStationInterval(double& interval) {
 void pickCrossLineLength(double& length, bool left) {
   double value = 0.0;
   if (getDistByPoints(value, tx(left ? key::MsgLabelAxeDistanceLeft : key::MsgLabelAxeDistanceRight).c_str(),
-                      ""))
+                      "") &&
+      checkFieldValue(value, kLengths))
     length = value;
 }
 

@@ -266,7 +266,11 @@ void DlgDeploy::checkNumber(int id) {
   double value = 0.0;
   // The fields shown in the drawing's units are read back in them.
   const bool inUnits = id == kStartStation || id == kLabelHeight;
-  const ValueRange range = id == kStartStation || id == kTypedStation ? kStations : kLengths;
+  // A label height of 0 stands for the drawing's text size; one that shows
+  // as 0 without being 0 would write labels nobody reads.
+  const ValueRange range = id == kStartStation || id == kTypedStation ? kStations
+                           : id == kLabelHeight                       ? kPositiveLengthsOrZero
+                                                                      : kLengths;
   bool read = inUnits ? acdbDisToF(text, -1, &value) == RTNORM && checkFieldValue(value, range)
                       : readFieldValue(text, range, value);
   // The interval shows three decimals: one that shows as 0.000 without

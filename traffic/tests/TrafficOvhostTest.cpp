@@ -243,11 +243,12 @@ TEST_F(TrafficOvhostTest, BusBayOfASingleBusAt50WithItsDimensions) {
 
 TEST_F(TrafficOvhostTest, BusBayFromTheZeroUserSetOfAFreshDrawingIsRefused) {
   const std::string edge = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(200, 0, 0)));
-  const ov::test::ProgramRun host =
-      run("Ovax_TrfBusBay\n@click 1020\n#" + edge + "@100,0\n50,0\n100,5\n@click OK\n@box OK\n");
+  const ov::test::ProgramRun host = run("Ovax_TrfBusBay\n@click 1020\n#" + edge +
+                                        "@100,0\n50,0\n100,5\n@click OK\n@box OK\n@click Cancel\n");
   ASSERT_EQ(host.status, 0) << host.output;
   EXPECT_TRUE(saved<AcDbPolyline>().empty());
-  EXPECT_NE(host.output.find("Die Einfahrtslänge ist zu kurz!"), std::string::npos) << host.output;
+  // Its entry length of 0 is refused at its field.
+  EXPECT_NE(host.output.find("Erlaubt sind Werte von 0.001 … 100000"), std::string::npos) << host.output;
 }
 
 TEST_F(TrafficOvhostTest, StationingAtAnIntervalWithTheEndPoint) {
@@ -442,6 +443,22 @@ TEST_F(TrafficOvhostTest, SightTrianglesAtAJunctionWithTheirCars) {
   groups->close();
 }
 
+// A hatch factor no hatch has is refused by the preview as by Apply: the
+// preview draws nothing with the factor it had.
+TEST_F(TrafficOvhostTest, TheSightTrianglePreviewRefusesAHatchFactorNoHatchHas) {
+  ezdxfDrawing("");
+  for (const char* typed : {"5abc", "0", "1e308"}) {
+    const ov::test::ProgramRun host = runOn(
+        home_ / "ez.dxf", std::string("Ovax_TrfViewArea\n@click 7004\n-40,-1.75\n0\n40,1.75\n180\n0,-10\n90\n"
+                                      "-20,-3.5\n20,-3.5\n@set 7019 ") +
+                              typed + "\n@click 7001\n@box OK\n@click Cancel\n");
+    ASSERT_EQ(host.status, 0) << typed << host.output;
+    EXPECT_NE(host.output.find("Erlaubt sind Werte von 0.001 … 1000"), std::string::npos)
+        << typed << host.output;
+    EXPECT_TRUE(saved<AcDbHatch>().empty()) << typed;
+  }
+}
+
 // Radii the roundabout's field cannot mean are refused where they are
 // typed, naming the values it takes; the roundabout is drawn with the
 // radius it had, a second run reads that back, and a stored radius that is
@@ -527,6 +544,143 @@ TEST_F(TrafficOvhostTest, AnIntervalOfNoUseIsRefusedAndARunDrawsABoundedNumberOf
                                  (home_ / "out.dxf"))
                 .status,
             0);
+}
+
+// Lane widths that draw no ring (none, or one that shows as 0.000) are
+// refused where they are typed, naming the values a width takes: each ring
+// is drawn with the width it had.
+TEST_F(TrafficOvhostTest, LaneWidthsOfNoWidthAreRefusedWhereTyped) {
+  ezdxfDrawing("");
+  for (const char* field : {"7130", "7131", "7132"})
+    for (const char* typed : {"0", "1e-9", "0.0004"}) {
+      const ov::test::ProgramRun host =
+          runOn(home_ / "ez.dxf", std::string("Ovax_TrfRoundAbout\n@set ") + field + " " + typed +
+                                      "\n@click OK\n@box OK\n@box Yes\n");
+      ASSERT_EQ(host.status, 0) << field << " " << typed << host.output;
+      EXPECT_NE(host.output.find("Erlaubt sind Werte von 0.001 … 100000"), std::string::npos)
+          << field << " " << typed << host.output;
+      std::vector<double> radii;
+      for (AcDbCircle* c : saved<AcDbCircle>()) radii.push_back(c->radius());
+      // R 15, main lane 4, second lane 4, cycle track 1.5.
+      EXPECT_EQ(radii, (std::vector<double>{15, 11, 7, 16.5})) << field << " " << typed;
+    }
+}
+
+// The stationing's label height: 0 is the drawing's text size, a height
+// that shows as 0 or none at all is refused where it is typed; the labels
+// of the saved drawing have the height that holds.
+TEST_F(TrafficOvhostTest, ALabelHeightNoTextHasIsRefusedWhereTyped) {
+  const std::string axis =
+      ezdxfDrawing("doc.header['$TEXTSIZE'] = 0.8\nprint(msp.add_line((0, 0), (20, 0)).dxf.handle)\n");
+  const struct {
+    const char* typed;
+    bool refused;
+    double height;
+  } cases[] = {{"1.5", false, 1.5}, {"0", false, 0.8},     {"1e-9", true, 0.8},
+               {"-1", true, 0.8},   {"0.0004", true, 0.8}, {"1e308", true, 0.8}};
+  for (const auto& c : cases) {
+    const ov::test::ProgramRun host =
+        runOn(home_ / "ez.dxf", "Ovax_TrfDeployment\n@click 7168\n#" + axis + "@10,0\n@set 7096 " + c.typed +
+                                    "\n@click 3\n" + (c.refused ? "@box OK\n" : "") + "@click Cancel\n");
+    ASSERT_EQ(host.status, 0) << c.typed << host.output;
+    EXPECT_EQ(host.output.find("Erlaubt sind Werte von 0, 0.001 … 100000") != std::string::npos, c.refused)
+        << c.typed << host.output;
+    const std::vector<AcDbText*> labels = saved<AcDbText>();
+    ASSERT_EQ(labels.size(), 3u) << c.typed << host.output;
+    for (AcDbText* t : labels) EXPECT_EQ(t->height(), c.height) << c.typed;
+  }
+}
+
+// The bus bay's fields and its text height: a bay of no length or depth,
+// a radius that shows as 0.000 and a text height no text has are refused
+// when the dialog is applied, naming the field's values, and nothing is
+// drawn; a radius of 0 is a sharp corner and a typed text height is taken.
+TEST_F(TrafficOvhostTest, BusBayValuesNoBayHasAreRefusedAndATypedTextHeightIsTaken) {
+  const std::string edge = ezdxfDrawing("print(msp.add_line((0, 0), (200, 0)).dxf.handle)\n");
+  // A single bus at 40 km/h typed into the user's set.
+  const std::string bay =
+      "Ovax_TrfBusBay\n@set 1026 on\n@set 1004 16\n@set 1006 12\n@set 1008 12.5\n@set 1010 3\n"
+      "@set 1012 40\n@set 1014 30\n@set 1016 30\n@set 1018 40\n@click 1020\n#" +
+      edge + "@100,0\n50,0\n100,5\n";
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* range;  // "" when taken
+  } cases[] = {{"1004", "0", "0.001 … 100000"},
+               {"1006", "1e-9", "0.001 … 100000"},
+               {"1008", "-1", "0.001 … 100000"},
+               {"1010", "0", "0.001 … 100000"},
+               {"1012", "1e-9", "0, 0.001 … 100000"},
+               {"1018", "1e308", "0, 0.001 … 100000"},
+               {"1027", "0", "0.001 … 100000"},
+               {"1027", "5abc", "0.001 … 100000"},
+               {"1012", "0", ""},
+               {"1027", "2", ""}};
+  for (const auto& c : cases) {
+    const bool taken = c.range[0] == '\0';
+    const ov::test::ProgramRun host =
+        runOn(home_ / "ez.dxf", bay + "@set " + c.field + " " + c.typed + "\n@click OK\n" +
+                                    (taken ? "@box Yes\n" : "@box OK\n@click Cancel\n"));
+    ASSERT_EQ(host.status, 0) << c.field << " " << c.typed << host.output;
+    const std::vector<AcDbPolyline*> outlines = saved<AcDbPolyline>();
+    const std::vector<AcDbText*> texts = saved<AcDbText>();
+    if (!taken) {
+      EXPECT_NE(host.output.find(std::string("Erlaubt sind Werte von ") + c.range), std::string::npos)
+          << c.field << " " << c.typed << host.output;
+      EXPECT_TRUE(outlines.empty()) << c.field << " " << c.typed;
+      continue;
+    }
+    ASSERT_EQ(outlines.size(), 1u) << c.field << " " << c.typed << host.output;
+    ASSERT_EQ(texts.size(), 8u) << c.field << " " << c.typed;
+    for (AcDbText* t : texts) EXPECT_EQ(t->height(), c.field == std::string("1027") ? 2.0 : 1.0) << c.typed;
+    double bulge = 1;
+    outlines[0]->getBulgeAt(0, bulge);
+    EXPECT_EQ(bulge == 0.0, c.field == std::string("1012")) << "a radius of 0 is a sharp corner";
+  }
+  // A height typed before the reference pick, which opens the dialog anew,
+  // is kept like the values.
+  const std::string command = "Ovax_TrfBusBay\n";
+  const ov::test::ProgramRun host = runOn(
+      home_ / "ez.dxf", command + "@set 1027 2.5\n" + bay.substr(command.size()) + "@click OK\n@box Yes\n");
+  ASSERT_EQ(host.status, 0) << host.output;
+  const std::vector<AcDbText*> texts = saved<AcDbText>();
+  ASSERT_EQ(texts.size(), 8u) << host.output;
+  for (AcDbText* t : texts) EXPECT_EQ(t->height(), 2.5);
+}
+
+// Stored widths, heights and bus-bay values that no field would take are
+// read as the key's default with the line that names it, and the default
+// is what the command writes back.
+TEST_F(TrafficOvhostTest, StoredValuesNoFieldTakesAreReadAsTheDefault) {
+  ezdxfDrawing("");
+  const struct {
+    const char* file;
+    const char* stored;
+    const char* script;
+    const char* said;
+    const char* written;
+  } cases[] = {
+      {"Traffic_RoundAbout.ini", "RoundMainTrackWidth=0", "Ovax_TrfRoundAbout\n@click Cancel\n",
+       "RoundMainTrackWidth = 4.0 (Erlaubt sind Werte von 0.001 … 100000)", "RoundMainTrackWidth=4.00000"},
+      {"Traffic_RoundAbout.ini", "RoundSecTrackWidth=1e-9", "Ovax_TrfRoundAbout\n@click Cancel\n",
+       "RoundSecTrackWidth = 4.0 (Erlaubt sind Werte von 0.001 … 100000)", "RoundSecTrackWidth=4.00000"},
+      {"Traffic_RoundAbout.ini", "RoundCycleTrackWidth=-1.5", "Ovax_TrfRoundAbout\n@click Cancel\n",
+       "RoundCycleTrackWidth = 1.5 (Erlaubt sind Werte von 0.001 … 100000)", "RoundCycleTrackWidth=1.50000"},
+      {"Traffic_Deployment.ini", "DeployTextheight=1e-9", "Ovax_TrfDeployment\n@click Cancel\n",
+       "DeployTextheight = 0.0 (Erlaubt sind Werte von 0, 0.001 … 100000)", "DeployTextheight=0.00000"},
+      {"Traffic_BusBay.ini", "BusBayParm_0_R2=0.0004", "Ovax_TrfBusBay\n@click Cancel\n",
+       "BusBayParm_0_R2 = 0 (Erlaubt sind Werte von 0, 0.001 … 100000)", "BusBayParm_0_R2=0.00000"},
+  };
+  for (const auto& c : cases) {
+    const std::string ini = home_ / ("host/user/" + std::string(c.file));
+    ov::test::writeBytes(ini, std::string("[Settings]\r\n") + c.stored + "\r\n");
+    const ov::test::ProgramRun host = runOn(home_ / "ez.dxf", c.script);
+    ASSERT_EQ(host.status, 0) << c.stored << host.output;
+    EXPECT_NE(host.output.find(std::string("Ungültige Einstellung, es gilt der Vorgabewert: ") + c.said),
+              std::string::npos)
+        << c.stored << host.output;
+    EXPECT_NE(ov::test::readBytes(ini).find(c.written), std::string::npos) << c.stored;
+  }
 }
 
 }  // namespace

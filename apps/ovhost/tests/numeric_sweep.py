@@ -100,7 +100,7 @@ def parse_list(path):
             elif word == "drawing":
                 current.drawing = rest.strip()
             elif word == "field":
-                # field ID LOW HIGH [int] [known: WHAT]
+                # field ID LOW HIGH [int] [silent] [zero] [good=VALUE] [known: WHAT]
                 head, _, known = rest.partition("known:")
                 parts = head.split()
                 field = Field(parts[0], float(parts[1]), float(parts[2]), known.strip() or None)
