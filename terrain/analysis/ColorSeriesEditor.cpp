@@ -17,11 +17,13 @@
 namespace ov::terrain {
 namespace {
 
-// A decimal number typed into an edit; none when it is not a finite one.
-bool read_finite(const std::string& text, double& value) {
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end != text.c_str() && std::isfinite(value);
+// Heights of a series and the range it is spread over: beyond this no
+// terrain lies, and the stored series keep their digits.
+constexpr double kSeriesHeightLimit = 1e6;
+
+// A height field read whole and in range; refused with the host's message.
+bool read_height(CWnd* dialog, int id, double& value) {
+  return read_number_field(dialog, id, -kSeriesHeightLimit, kSeriesHeightLimit, value);
 }
 
 // The steps of a series as the list editor shows and changes them.
@@ -152,6 +154,10 @@ bool CColorSeriesDialog::editor_command(int id, int code) {
   ColorSeries* shown = current_series();
   std::optional<StepRows> rows;
   if (shown) rows.emplace(*shown);
+  // A step's height is read whole before "hinzu" or "zuweisen" takes it.
+  double height = 0.0;
+  const bool takes_height = id == kAdd || (id == kAssign && steps_.selected_row() >= 0);
+  if (code == BN_CLICKED && takes_height && shown && !read_height(this, kHeight, height)) return true;
   if (steps_.command(id, code, rows ? &*rows : nullptr)) {
     UpdateData(FALSE);
     return true;
@@ -241,7 +247,8 @@ BOOL CColorSQDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CColorSQDialog::OnOK() {
   double min = 0.0, max = 0.0;
-  if (!read_finite(item_text(this, kMin), min) || !read_finite(item_text(this, kMax), max) || !(max > min)) {
+  if (!read_height(this, kMin, min) || !read_height(this, kMax, max)) return;
+  if (!(max > min)) {
     message_box("Ungültige Werte min,max", nullptr, MB_OK);
     return;
   }
@@ -283,8 +290,8 @@ BOOL CColSQAdjustDialog::OnInitDialog() {
 
 void CColSQAdjustDialog::OnOK() {
   double from = 0.0, to = 0.0;
-  if (!read_finite(item_text(this, kFrom), from) || !read_finite(item_text(this, kTo), to) ||
-      !spread_color_series(series_, from, to)) {
+  if (!read_height(this, kFrom, from) || !read_height(this, kTo, to)) return;
+  if (!spread_color_series(series_, from, to)) {
     message_box("Ungültige Werte", nullptr, MB_OK);
     return;
   }
