@@ -66,7 +66,17 @@ void AxisStations::show(CWnd* d) const {
 bool AxisStations::edited(CWnd* d, int id) {
   if (id != kZeroStation && id != kStartStation && id != kEndStation) return false;
   if (!has_axis) return true;
-  const double value = parse_station(item_text(d, id).c_str());
+  // A text that is no station, or one beyond any axis, is refused and the
+  // field shows the station it had.
+  double value = 0.0;
+  if (!read_station(item_text(d, id).c_str(), value)) {
+    const char* name = id == kZeroStation    ? "Nullstation"
+                       : id == kStartStation ? "Profilstart"
+                                             : "Profilende";
+    tell(format_text("Ungültiger Wert  %s", name), kCaption);
+    show(d);
+    return true;
+  }
   if (id == kZeroStation) {
     start += value - zero;
     end += value - zero;
