@@ -131,9 +131,9 @@ TEST_F(HeightBitmapTest, SizeFieldsTakeOnlyWholeNumbersAndHoldTheGrid) {
   struct Case {
     const char* typed;
     int columns, rows;
-  } cases[] = {{"5abc", 100, 100}, {"1,5", 100, 100}, {"7.5", 100, 100}, {"", 100, 100},
-               {"nan", 100, 100},  {"1", 100, 100},   {"40", 40, 40},    {"1e308", 2000, 2000},
-               {"999999", 2000, 2000}};
+  } cases[] = {{"5abc", 100, 100}, {"1,5", 100, 100},     {"7.5", 100, 100},
+               {"", 100, 100},     {"nan", 100, 100},     {"1", 100, 100},
+               {"40", 40, 40},     {"1e308", 2000, 2000}, {"999999", 2000, 2000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     remembered_bitmap_sizes() = BitmapSizes{};

@@ -73,8 +73,8 @@ TEST_F(RasterNetTest, TheWeightFollowsTheTrackBarAndItsEdit) {
 
   // A share typed beyond the bar's 100 percent is held to it, an emptied
   // field is 0.
-  for (const auto& [typed, shown] : {std::pair{"500", "100"}, std::pair{"99999999999", "100"},
-                                     std::pair{"", "0"}}) {
+  for (const auto& [typed, shown] :
+       {std::pair{"500", "100"}, std::pair{"99999999999", "100"}, std::pair{"", "0"}}) {
     transcript().clear();
     driver_->set("1010", typed).set("1008", "on").click("OK").box(IDOK);
     cmd_raster_net();
