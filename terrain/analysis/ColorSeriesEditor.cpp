@@ -40,6 +40,10 @@ class StepRows : public ClassRows {
   int colour(std::size_t row) const override { return series_.steps[row].colour; }
   int star_colour() const override { return 255; }
   bool colour_needed(const std::string&, bool) const override { return true; }
+  bool value_range(double& low, double& high) const override {
+    low = -kSeriesHeightLimit, high = kSeriesHeightLimit;
+    return true;
+  }
   void add(const std::string& value, int colour) override {
     color_steps_set(series_.steps, std::atof(value.c_str()), colour);
   }
@@ -154,10 +158,6 @@ bool CColorSeriesDialog::editor_command(int id, int code) {
   ColorSeries* shown = current_series();
   std::optional<StepRows> rows;
   if (shown) rows.emplace(*shown);
-  // A step's height is read whole before "hinzu" or "zuweisen" takes it.
-  double height = 0.0;
-  const bool takes_height = id == kAdd || (id == kAssign && steps_.selected_row() >= 0);
-  if (code == BN_CLICKED && takes_height && shown && !read_height(this, kHeight, height)) return true;
   if (steps_.command(id, code, rows ? &*rows : nullptr)) {
     UpdateData(FALSE);
     return true;
