@@ -40,7 +40,7 @@ class StepRows : public ClassRows {
   int colour(std::size_t row) const override { return series_.steps[row].colour; }
   int star_colour() const override { return 255; }
   bool colour_needed(const std::string&, bool) const override { return true; }
-  bool value_range(double& low, double& high) const override {
+  bool value_range(const std::string&, double& low, double& high) const override {
     low = -kSeriesHeightLimit, high = kSeriesHeightLimit;
     return true;
   }

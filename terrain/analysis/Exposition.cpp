@@ -58,7 +58,7 @@ class ExpoClassRows : public ClassRows {
   bool colour_needed(const std::string& value, bool) const override { return !(bound_of(value) < 0); }
   // Angles between two directions; a negative bound is the class of
   // colour 255.
-  bool value_range(double& low, double& high) const override {
+  bool value_range(const std::string&, double& low, double& high) const override {
     low = -180.0, high = 180.0;
     return true;
   }
