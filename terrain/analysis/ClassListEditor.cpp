@@ -56,6 +56,9 @@ bool ClassListEditor::command(int id, int code, ClassRows* rows) {
     if (on_row) rows->remove(static_cast<std::size_t>(row));
   } else if (rows && (id == kAdd || on_row)) {
     const std::string value = item_text(&dialog_, kValue);
+    double low = 0.0, high = 0.0, typed = 0.0;
+    if (rows->value_range(value, low, high) && !read_number_field(&dialog_, kValue, low, high, typed))
+      return true;
     if (reads_as_infinite(value)) {
       message_box(kValueNotFiniteMessage, nullptr, MB_OK);
       return true;

@@ -29,6 +29,10 @@ class ClassRows {
   // False when the typed value alone fixes the colour of a row added
   // ("hinzu") or assigned: the colour field is then not read.
   virtual bool colour_needed(const std::string& value, bool adding) const = 0;
+  // The range the typed value is read in, whole, before "hinzu" or
+  // "zuweisen" takes it (refused with the host's message otherwise); false
+  // for a value that is no number to these rows ("*").
+  virtual bool value_range(const std::string& value, double& low, double& high) const = 0;
   // The buttons, with the typed value and a colour that is "*" or 1 to 255.
   // remove and assign get a selected row.
   virtual void add(const std::string& value, int colour) = 0;

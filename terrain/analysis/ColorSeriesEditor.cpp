@@ -17,11 +17,13 @@
 namespace ov::terrain {
 namespace {
 
-// A decimal number typed into an edit; none when it is not a finite one.
-bool read_finite(const std::string& text, double& value) {
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end != text.c_str() && std::isfinite(value);
+// Heights of a series and the range it is spread over: beyond this no
+// terrain lies, and the stored series keep their digits.
+constexpr double kSeriesHeightLimit = 1e6;
+
+// A height field read whole and in range; refused with the host's message.
+bool read_height(CWnd* dialog, int id, double& value) {
+  return read_number_field(dialog, id, -kSeriesHeightLimit, kSeriesHeightLimit, value);
 }
 
 // The steps of a series as the list editor shows and changes them.
@@ -38,6 +40,10 @@ class StepRows : public ClassRows {
   int colour(std::size_t row) const override { return series_.steps[row].colour; }
   int star_colour() const override { return 255; }
   bool colour_needed(const std::string&, bool) const override { return true; }
+  bool value_range(const std::string&, double& low, double& high) const override {
+    low = -kSeriesHeightLimit, high = kSeriesHeightLimit;
+    return true;
+  }
   void add(const std::string& value, int colour) override {
     color_steps_set(series_.steps, std::atof(value.c_str()), colour);
   }
@@ -241,7 +247,8 @@ BOOL CColorSQDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CColorSQDialog::OnOK() {
   double min = 0.0, max = 0.0;
-  if (!read_finite(item_text(this, kMin), min) || !read_finite(item_text(this, kMax), max) || !(max > min)) {
+  if (!read_height(this, kMin, min) || !read_height(this, kMax, max)) return;
+  if (!(max > min)) {
     message_box("Ungültige Werte min,max", nullptr, MB_OK);
     return;
   }
@@ -283,8 +290,8 @@ BOOL CColSQAdjustDialog::OnInitDialog() {
 
 void CColSQAdjustDialog::OnOK() {
   double from = 0.0, to = 0.0;
-  if (!read_finite(item_text(this, kFrom), from) || !read_finite(item_text(this, kTo), to) ||
-      !spread_color_series(series_, from, to)) {
+  if (!read_height(this, kFrom, from) || !read_height(this, kTo, to)) return;
+  if (!spread_color_series(series_, from, to)) {
     message_box("Ungültige Werte", nullptr, MB_OK);
     return;
   }

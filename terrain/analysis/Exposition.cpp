@@ -56,6 +56,12 @@ class ExpoClassRows : public ClassRows {
   int colour(std::size_t row) const override { return s_.colours[row]; }
   int star_colour() const override { return 255; }
   bool colour_needed(const std::string& value, bool) const override { return !(bound_of(value) < 0); }
+  // Angles between two directions; a negative bound is the class of
+  // colour 255.
+  bool value_range(const std::string&, double& low, double& high) const override {
+    low = -180.0, high = 180.0;
+    return true;
+  }
   void add(const std::string& value, int colour) override {
     const double bound = bound_of(value);
     if (std::find(s_.bounds.begin(), s_.bounds.end(), bound) != s_.bounds.end()) return;

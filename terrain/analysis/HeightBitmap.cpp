@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/NumberText.h"
 #include "platform/base/Printf.h"
 #include "platform/base/Services.h"
 #include "platform/cad/ed/Graphics.h"
@@ -30,6 +31,17 @@ namespace {
 
 constexpr std::size_t kPiece = 1000;
 constexpr int kSmallestSize = 2;  // the sampling divides by size - 1
+// Every grid point is located on the TIN and held in memory: beyond this a
+// run takes hours and gigabytes for a picture no finer than its pixels.
+constexpr int kLargestGridSize = 2000;
+// A bitmap's side; the file's size is checked again before it is written.
+constexpr int kLargestPixelSize = 1000000;
+
+// A size truncated to a whole number and held to 2 .. largest.
+int held_size(double value, int largest) {
+  if (!(value >= kSmallestSize)) return kSmallestSize;
+  return value >= largest ? largest : static_cast<int>(value);
+}
 
 }  // namespace
 
@@ -83,33 +95,33 @@ void CHBitmapDlg::show_sizes() {
   set_item_text(this, kPixelHeight, std::to_string(params.pixel_height));
 }
 
-// A size field left: a whole number of at least 2 is taken and its
-// partner keeps the rectangle's proportion; anything else puts the previous
-// value back.
+// A size field left: a whole number of at least 2 is taken, held to its
+// largest size, and its partner keeps the rectangle's proportion; anything
+// else (also a number followed by more text) puts the previous value back.
 void CHBitmapDlg::size_left(int id) {
-  const long n = std::strtol(item_text(this, id).c_str(), nullptr, 10);
+  double n = 0.0;
+  const bool read = ov::fw::readWholeNumber(item_text(this, id).c_str(), n) && n == std::floor(n);
   const bool proportion = rect_width > 0.0 && rect_height > 0.0;
-  auto partner = [&](double value) {
-    return std::max(kSmallestSize, static_cast<int>(std::min(value, 1e9)));
-  };
-  if (n >= kSmallestSize && n <= 1000000) {
-    const int v = static_cast<int>(n);
+  if (read && n >= kSmallestSize) {
+    const bool grid = id == kGridColumns || id == kGridRows;
+    const int largest = grid ? kLargestGridSize : kLargestPixelSize;
+    const int v = held_size(n, largest);
     switch (id) {
       case kGridColumns:
         params.grid_columns = v;
-        if (proportion) params.grid_rows = partner(v * rect_height / rect_width);
+        if (proportion) params.grid_rows = held_size(v * rect_height / rect_width, largest);
         break;
       case kGridRows:
         params.grid_rows = v;
-        if (proportion) params.grid_columns = partner(v * rect_width / rect_height);
+        if (proportion) params.grid_columns = held_size(v * rect_width / rect_height, largest);
         break;
       case kPixelWidth:
         params.pixel_width = v;
-        if (proportion) params.pixel_height = partner(v * rect_height / rect_width);
+        if (proportion) params.pixel_height = held_size(v * rect_height / rect_width, largest);
         break;
       case kPixelHeight:
         params.pixel_height = v;
-        if (proportion) params.pixel_width = partner(v * rect_width / rect_height);
+        if (proportion) params.pixel_width = held_size(v * rect_width / rect_height, largest);
         break;
       default:
         break;
@@ -171,10 +183,8 @@ bool CHBitmapDlg::pick_rectangle() {
   }
   rect_width = length;
   rect_height = std::hypot(c[0] - b[0], c[1] - b[1]);
-  params.pixel_height =
-      std::max(kSmallestSize, static_cast<int>(params.pixel_width * rect_height / rect_width));
-  params.grid_rows =
-      std::max(kSmallestSize, static_cast<int>(params.grid_columns * rect_height / rect_width));
+  params.pixel_height = held_size(params.pixel_width * rect_height / rect_width, kLargestPixelSize);
+  params.grid_rows = held_size(params.grid_columns * rect_height / rect_width, kLargestGridSize);
   return true;
 }
 

@@ -1,10 +1,12 @@
 #include "terrain/analysis/RasterNet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "framework/NumberText.h"
 #include "platform/cad/ed/Graphics.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/DataExchange.h"
@@ -28,6 +30,7 @@ namespace ov::terrain {
 namespace {
 
 constexpr const char* kTitle = "Altivex";
+constexpr int kLargestWeight = 100;  // percent
 // Counts beyond this are refused as too many anyway; it keeps the
 // truncation to a whole number defined.
 constexpr double kCountCeiling = 1e15;
@@ -71,7 +74,7 @@ BOOL CRasterInput::OnInitDialog() {
   fill_surface_combo(static_cast<CComboBox*>(GetDlgItem(kSurface)), choices_.surface);
   if (!choices_.surface && !state.surfaces.empty()) choices_.surface = state.surfaces.front().get();
   auto* bar = static_cast<CSliderCtrl*>(GetDlgItem(kWeightBar));
-  bar->SetRange(0, 100);
+  bar->SetRange(0, kLargestWeight);
   bar->SetPos(choices_.weight);
   set_item_text(this, kWeight, std::to_string(choices_.weight));
   set_item_text(this, kLength, format_text("%.3lf", choices_.length));
@@ -128,9 +131,14 @@ LRESULT CRasterInput::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CRasterInput::weight_typed() {
+  // A share in percent: the track bar's range holds what is typed beyond
+  // it, as the bar shows it; an emptied field is 0.
   const std::string text = item_text(this, kWeight).substr(0, 79);
-  choices_.weight = std::atoi(text.c_str());
+  double typed = 0.0;
+  if (!ov::fw::readWholeNumber(text.c_str(), typed)) typed = 0.0;
+  choices_.weight = static_cast<int>(std::clamp(typed, 0.0, static_cast<double>(kLargestWeight)));
   static_cast<CSliderCtrl*>(GetDlgItem(kWeightBar))->SetPos(choices_.weight);
+  if (typed > kLargestWeight) set_item_text(this, kWeight, std::to_string(choices_.weight));
 }
 
 void CRasterInput::u_left() {

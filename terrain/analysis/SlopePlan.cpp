@@ -25,6 +25,9 @@ constexpr const char* kArrowBlock = "DTM_GPLG";
 
 bool has_star(const std::string& text) { return text.find('*') != std::string::npos; }
 
+// Percent: a million is a slope of 89.99 degrees.
+constexpr double kLargestSlopeBound = 1e6;
+
 // The bound of the fields as "hinzu" and "zuweisen" read it.
 double bound_from_text(const std::string& text) {
   if (has_star(text)) return -1.0;
@@ -49,6 +52,11 @@ class SlopeClassRows : public ClassRows {
   // A "*" bound added brings the "*" colour with it; assigned, it keeps the typed one.
   bool colour_needed(const std::string& value, bool adding) const override {
     return !(adding && has_star(value));
+  }
+  // A slope in percent; "*" stands above every bound.
+  bool value_range(const std::string& value, double& low, double& high) const override {
+    low = 0.0, high = kLargestSlopeBound;
+    return !has_star(value);
   }
   void add(const std::string& value, int colour) override {
     add_slope_class(classes_, value, colour_argument(colour));

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "framework/NumberText.h"
 #include "platform/base/Printf.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/GdiObjects.h"
@@ -42,17 +42,12 @@ CWnd* owning_dialog(CWnd* window) {
   return parent;
 }
 
-double typed_degrees(const char* text) {
-  const double degrees = std::strtod(text, nullptr);
-  return std::isfinite(degrees) ? degrees / kDegrees : 0.0;
-}
-
 }  // namespace
 
-double typed_azimuth(const char* text) {
+double typed_azimuth(double degrees) {
   // Turns are added below 0 and taken off above a full turn (which itself
   // stays), by remainder so that no typed size makes a long loop.
-  const double value = typed_degrees(text);
+  const double value = std::isfinite(degrees) ? degrees / kDegrees : 0.0;
   if (value > kFullTurn) {
     const double rest = std::fmod(value, kFullTurn);
     return rest == 0.0 ? kFullTurn : rest;
@@ -64,8 +59,8 @@ double typed_azimuth(const char* text) {
   return value;
 }
 
-double typed_elevation(const char* text) {
-  const double value = typed_degrees(text);
+double typed_elevation(double degrees) {
+  const double value = std::isfinite(degrees) ? degrees / kDegrees : 0.0;
   return value < 0.0 ? 0.0 : value > kQuarterTurn ? kQuarterTurn : value;
 }
 
@@ -197,27 +192,38 @@ BOOL CViewDirDialog::OnInitDialog() {
   return TRUE;
 }
 
-void CViewDirDialog::read_azimuth() {
-  azimuth = typed_azimuth(item_text(this, kAzimuth).c_str());
-  compass.angle = azimuth;
-  if (compass.GetSafeHwnd()) compass.RedrawWindow();
+bool CViewDirDialog::typed_degrees(int id, bool refuse, double& degrees) {
+  if (refuse) return read_number_field(this, id, degrees);
+  return ov::fw::readWholeNumber(item_text(this, id).c_str(), degrees);
 }
 
-void CViewDirDialog::read_elevation() {
-  elevation = typed_elevation(item_text(this, kElevation).c_str());
+bool CViewDirDialog::read_azimuth(bool refuse) {
+  double degrees = 0.0;
+  if (!typed_degrees(kAzimuth, refuse, degrees)) return false;
+  azimuth = typed_azimuth(degrees);
+  compass.angle = azimuth;
+  if (compass.GetSafeHwnd()) compass.RedrawWindow();
+  return true;
+}
+
+bool CViewDirDialog::read_elevation(bool refuse) {
+  double degrees = 0.0;
+  if (!typed_degrees(kElevation, refuse, degrees)) return false;
+  elevation = typed_elevation(degrees);
   quadrant.angle = elevation;
   if (quadrant.GetSafeHwnd()) quadrant.RedrawWindow();
+  return true;
 }
 
 BOOL CViewDirDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (code == EN_KILLFOCUS && id == kAzimuth) {
-    read_azimuth();
+    read_azimuth(false);
     return TRUE;
   }
   if (code == EN_KILLFOCUS && id == kElevation) {
-    read_elevation();
+    read_elevation(false);
     return TRUE;
   }
   if (code == STN_CLICKED && id == kLogo) {
@@ -228,8 +234,7 @@ BOOL CViewDirDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CViewDirDialog::OnOK() {
-  azimuth = typed_azimuth(item_text(this, kAzimuth).c_str());
-  elevation = typed_elevation(item_text(this, kElevation).c_str());
+  if (!read_azimuth(true) || !read_elevation(true)) return;
   EndDialog(IDOK);
 }
 

@@ -54,13 +54,17 @@ class CViewDirDialog : public TerrainDialog {
   CViewDirCtrl quadrant;
 
  private:
-  void read_azimuth();
-  void read_elevation();
+  // Each reads its edit into the angle. A text that is no number leaves the
+  // angle as it was: passed over while the user moves between the fields,
+  // refused with the host's message when refuse is set (OK).
+  bool read_azimuth(bool refuse);
+  bool read_elevation(bool refuse);
+  bool typed_degrees(int id, bool refuse, double& degrees);
 };
 
-// A typed angle in degrees as radians: a text that is no finite number is
-// 0; the azimuth brought into 0 .. 2 pi, the elevation held to 0 .. pi/2.
-double typed_azimuth(const char* text);
-double typed_elevation(const char* text);
+// A typed angle in degrees as radians: the azimuth brought into 0 .. 2 pi,
+// the elevation held to 0 .. pi/2.
+double typed_azimuth(double degrees);
+double typed_elevation(double degrees);
 
 }  // namespace ov::terrain

@@ -399,7 +399,8 @@ int cmd_edit_point() {
     }
     DtmPoint point;
     read_point_number(point, number);
-    PnktEditDlg dialog(number_text(point), static_cast<int>(point.point_code()), acad_main_wnd());
+    PnktEditDlg dialog(number_text(point), static_cast<int>(point.point_code()), point.number_kind(),
+                       acad_main_wnd());
     if (dialog.DoModal() != IDOK) continue;
     DtmPoint edited;
     edited.flags = point.flags;

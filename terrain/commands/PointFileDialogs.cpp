@@ -1,5 +1,6 @@
 #include "terrain/commands/PointFileDialogs.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "platform/mfc/ComboBox.h"
@@ -112,8 +113,8 @@ int run_point_file_dialog(PointFileSettings& settings) {
 
 // ---- PnktEditDlg --------------------------------------------------------------------------------
 
-PnktEditDlg::PnktEditDlg(std::string number_, int code_, CWnd* parent)
-    : TerrainDialog(kTemplateId, parent), number(std::move(number_)), code(code_) {
+PnktEditDlg::PnktEditDlg(std::string number_, int code_, PointNumberKind kind, CWnd* parent)
+    : TerrainDialog(kTemplateId, parent), number(std::move(number_)), code(code_), kind_(kind) {
   SetTemplate("Punkt editieren", 200, 90);
   AddControl(-1, "Static", "Punktnummer:", WS_VISIBLE, 7, 9, 60, 10);
   AddControl(kNumber, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 70, 7, 80, 12);
@@ -138,8 +139,19 @@ BOOL PnktEditDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void PnktEditDlg::OnOK() {
+  // A code the point cannot hold would lose its high bits; a number of the
+  // point's kind that is not typed whole would become another number.
+  int typed_code = 0;
+  if (!read_integer_field(this, kCode, 0, static_cast<int>(kMaxPointCode), typed_code)) return;
+  if (kind_ == PointNumberKind::Integer) {
+    int whole = 0;
+    if (!read_integer_field(this, kNumber, INT_MIN, INT_MAX, whole)) return;
+  } else if (kind_ == PointNumberKind::Real) {
+    double real = 0.0;
+    if (!read_number_field(this, kNumber, -kLargestRealPointNumber, kLargestRealPointNumber, real)) return;
+  }
   number = item_text(this, kNumber);
-  code = std::atoi(item_text(this, kCode).c_str());
+  code = typed_code;
   CDialog::OnOK();
 }
 

@@ -52,13 +52,18 @@ class PnktEditDlg : public TerrainDialog {
   static constexpr int kHelp = 1002;
   static constexpr int kPicture = kLogoControl;
 
-  PnktEditDlg(std::string number, int code, CWnd* parent = nullptr);
+  // kind: the point's number kind; an integer or real number is read
+  // whole and in range, a text as typed.
+  PnktEditDlg(std::string number, int code, PointNumberKind kind, CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
 
   std::string number;  // Windows-1252
   int code;
+
+ private:
+  PointNumberKind kind_;
 };
 
 // Runs PktFileDlg: 1 after OK, 0 after Cancel or for a drawing without surfaces.

@@ -303,7 +303,16 @@ void CIsoDialog::on_linetype_text() {
   }
 }
 
+// The interval field read whole as a finite number, refused with the
+// host's message otherwise; whether the command can trace it is the
+// command's to say.
+bool CIsoDialog::interval_typed() {
+  double interval = 0.0;
+  return read_number_field(this, kInterval, interval);
+}
+
 void CIsoDialog::add_class() {
+  if (!interval_typed()) return;
   const std::optional<ContourClass> added =
       class_from_texts(item_text(this, kInterval), item_text(this, kColour), item_text(this, kLinetype));
   if (!added || !add_contour_class(classes, *added)) return;
@@ -319,7 +328,7 @@ void CIsoDialog::remove_class() {
 
 void CIsoDialog::assign_class() {
   const int row = selected_row();
-  if (row < 0 || row >= static_cast<int>(classes.size())) return;
+  if (row < 0 || row >= static_cast<int>(classes.size()) || !interval_typed()) return;
   const std::optional<ContourClass> assigned =
       class_from_texts(item_text(this, kInterval), item_text(this, kColour), item_text(this, kLinetype));
   if (!assigned) return;

@@ -127,6 +127,7 @@ class CIsoDialog : public TerrainDialog {
   void set_colour(int colour);
   void on_colour_text(int id);
   void on_linetype_text();
+  bool interval_typed();
   void add_class();
   void remove_class();
   void assign_class();

@@ -23,13 +23,13 @@ double real_of(std::string_view field) {
   return std::strtod(text.c_str(), nullptr);
 }
 
-// A coordinate: the whole field a finite number; none for text, "nan",
-// "inf" or a number out of range.
+// A coordinate: the whole field a finite number no larger than a drawing
+// holds; none for text, "nan", "inf" or a number out of range.
 std::optional<double> coordinate_of(std::string_view field) {
   const std::string text(field);
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  if (end != text.c_str() + text.size() || !(std::fabs(value) <= kLargestCoordinate)) return std::nullopt;
   return value;
 }
 
@@ -40,20 +40,25 @@ std::int32_t integer_of(std::string_view field) {
   return static_cast<std::int32_t>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-void set_number(DtmPoint& point, int type, std::string_view field) {
+// False for a real number that is no finite number within the range a
+// point number keeps ("nan", "inf", "1e308"): the point is not taken.
+bool set_number(DtmPoint& point, int type, std::string_view field) {
   switch (type) {
     case 0:
       point.set_integer_number(integer_of(field));
-      return;
-    case 1:
-      point.set_real_number(real_of(field));
-      return;
+      return true;
+    case 1: {
+      const double value = real_of(field);
+      if (!(std::fabs(value) <= kLargestRealPointNumber)) return false;
+      point.set_real_number(value);
+      return true;
+    }
     case 2:
       point.set_text_number(field.substr(0, kShortNumberLength));
-      return;
+      return true;
     default:
       point.set_text_number(field);
-      return;
+      return true;
   }
 }
 
@@ -106,7 +111,7 @@ PointLine parse_point_line(std::string_view line, const PointFileLayout& layout,
     const std::string_view field = fields[i];
     switch (layout.columns[static_cast<std::size_t>(i)]) {
       case kColumnNumber:
-        set_number(point, layout.number_type, field);
+        if (!set_number(point, layout.number_type, field)) return PointLine::NotPoint;
         break;
       case kColumnX:
       case kColumnY:

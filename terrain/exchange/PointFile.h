@@ -27,6 +27,11 @@ inline constexpr int kPointColumnCount = 6;
 inline constexpr int kPointFields = 5;
 // Number types: the kinds of PointNumberKind, 0 to 3.
 inline constexpr int kPointNumberTypes = 4;
+// A real point number is shown with "%f": beyond this its whole digits are
+// no longer the number typed or read.
+inline constexpr double kLargestRealPointNumber = 1e15;
+// No drawing or triangulation takes a coordinate beyond this.
+inline constexpr double kLargestCoordinate = 1e100;
 
 struct PointFileLayout {
   int number_type = 0;
@@ -57,8 +62,10 @@ enum class PointLine {
   Skipped,   // comment, empty or fewer than three fields: no number used
   NoPoint,   // fields, but fewer than three coordinates: a number was used
   Point,     // the record holds a point
-  NotPoint,  // a coordinate field is no finite number (text, nan, inf): not
-             // taken, no number used; the reader says which line it was
+  NotPoint,  // a coordinate field is no finite number (text, nan, inf) or
+             // beyond a drawing's range, or a real point number is none
+             // within its range: not taken, no number used; the reader says
+             // which line it was
 };
 
 // Interprets one line: the record starts at 0, 0, 0 with code 0 and the

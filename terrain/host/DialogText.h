@@ -21,6 +21,17 @@ constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL;
 std::string item_text(const CWnd* dialog, int id);
 void set_item_text(CWnd* dialog, int id, const std::string& ansi);
 
+// The edit's whole text as one finite number from low to high, read by the
+// host's data exchange. Anything else (an empty text, "5abc", "nan", a
+// number out of the range) is refused with the host's message naming the
+// range, the focus goes back to the field, value stays as it was and the
+// result is false. integer: whole numbers only.
+bool read_number_field(CWnd* dialog, int id, double low, double high, double& value);
+// The same for a field that takes any finite number (its owner brings it
+// into range): the message asks for a number.
+bool read_number_field(CWnd* dialog, int id, double& value);
+bool read_integer_field(CWnd* dialog, int id, int low, int high, int& value);
+
 // The base of every dialog of the module. Its templates are declared with
 // the module's own texts; SetTemplate and AddControl take them as they stand
 // and convert them here, once, on the way to the class library, so no dialog

@@ -103,10 +103,10 @@ class CPrfQdialog : public TerrainDialog {
     if (code == EN_KILLFOCUS) {
       if (state_.stations.edited(this, id)) return TRUE;
       double value = 0.0;
-      if (id == kArcDeviation && number_in_range(this, id, 0.001, 100.0, value))
+      if (id == kArcDeviation && read_number_field(this, id, 0.001, 100.0, value))
         stored_cross_arc_deviation() = value;
-      if (id == kInterval && number_in_range(this, id, 0.01, 100000.0, value)) state_.interval = value;
-      if (id == kWidth && number_in_range(this, id, 0.01, 100000.0, value)) state_.width = value;
+      if (id == kInterval && read_number_field(this, id, 0.01, 100000.0, value)) state_.interval = value;
+      if (id == kWidth && read_number_field(this, id, 0.01, 100000.0, value)) state_.width = value;
       if (id == kArcDeviation)
         set_item_text(this, kArcDeviation, format_text("%g", stored_cross_arc_deviation()));
       if (id == kInterval) set_item_text(this, kInterval, format_text("%g", state_.interval));

@@ -66,7 +66,7 @@ class CPrfLdialog : public TerrainDialog {
     const int code = HIWORD(wParam);
     if (code == EN_KILLFOCUS) {
       if (!state_.stations.edited(this, id) && id == kArcDeviation &&
-          !number_in_range(this, kArcDeviation, 0.01, 100.0, state_.arc_deviation))
+          !read_number_field(this, kArcDeviation, 0.01, 100.0, state_.arc_deviation))
         set_item_text(this, kArcDeviation, format_text("%g", state_.arc_deviation));
       return TRUE;
     }

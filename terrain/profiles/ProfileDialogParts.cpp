@@ -18,21 +18,6 @@ void enable(CWnd* dialog, int id, bool on) {
   if (CWnd* item = dialog->GetDlgItem(id)) item->EnableWindow(on ? TRUE : FALSE);
 }
 
-bool number_in_range(const CWnd* dialog, int id, double low, double high, double& value) {
-  char* end = nullptr;
-  const std::string text = item_text(dialog, id);
-  const double v = std::strtod(text.c_str(), &end);
-  // The whole text is the number: a rest that would be dropped ("5abc",
-  // "1,5") makes it none.
-  while (*end == ' ' || *end == '\t') ++end;
-  if (end == text.c_str() || *end != '\0' || !(v >= low && v <= high)) {
-    tell(format_text("Bitte geben Sie eine Zahl zwischen %g und %g ein.", low, high), kCaption);
-    return false;
-  }
-  value = v;
-  return true;
-}
-
 void add_label(TerrainDialog& d, const char* text, int x, int y, int w) {
   d.AddControl(-1, "Static", text, WS_VISIBLE, x, y + 2, w, 10);
 }
@@ -81,7 +66,17 @@ void AxisStations::show(CWnd* d) const {
 bool AxisStations::edited(CWnd* d, int id) {
   if (id != kZeroStation && id != kStartStation && id != kEndStation) return false;
   if (!has_axis) return true;
-  const double value = parse_station(item_text(d, id).c_str());
+  // A text that is no station, or one beyond any axis, is refused and the
+  // field shows the station it had.
+  double value = 0.0;
+  if (!read_station(item_text(d, id).c_str(), value)) {
+    const char* name = id == kZeroStation    ? "Nullstation"
+                       : id == kStartStation ? "Profilstart"
+                                             : "Profilende";
+    tell(format_text("Ungültiger Wert  %s", name), kCaption);
+    show(d);
+    return true;
+  }
   if (id == kZeroStation) {
     start += value - zero;
     end += value - zero;

@@ -1,6 +1,6 @@
 // What the two profile dialogs share: their control styles and end codes,
-// the range message, the station edits of the axis with their rules, the
-// surface choice and the row of action buttons.
+// the station edits of the axis with their rules, the surface choice and
+// the row of action buttons.
 #pragma once
 
 #include <string>
@@ -37,8 +37,6 @@ enum ControlId : int {
 };
 
 void enable(CWnd* dialog, int id, bool on);
-// A number typed into an edit; false (with the range message) outside it.
-bool number_in_range(const CWnd* dialog, int id, double low, double high, double& value);
 void add_label(TerrainDialog& d, const char* text, int x, int y, int w = 60);
 // The chosen surfaces still in the drawing's list.
 bool all_known(const std::vector<DtmSurface*>& surfaces);

@@ -43,22 +43,33 @@ constexpr FlagControl kFlags[] = {
     {CProfOptDlg::kHeightLabels, &ProfilePlotSettings::height_labels},
     {CProfOptDlg::kCentre, &ProfilePlotSettings::centre},
 };
+// Each value with the range OK takes: heights and sizes of a terrain's
+// plot, text heights and an exaggeration that show at two decimals. A size
+// may be 0, as the computation gives it for a flat profile.
 struct ValueControl {
   int id;
   double ProfilePlotSettings::*value;
   const char* label;
+  double low, high;
 };
+constexpr double kPlotLimit = 1e6;
+constexpr double kSmallestShown = 0.01;
+constexpr double kLargestText = 1000.0;
 constexpr ValueControl kValues[] = {
-    {CProfOptDlg::kHorizon, &ProfilePlotSettings::horizon, "Horizont"},
-    {CProfOptDlg::kExaggeration, &ProfilePlotSettings::exaggeration, "Überhöhung"},
-    {CProfOptDlg::kAnnotationHeight, &ProfilePlotSettings::annotation_height, "Textgröße Bemaßung"},
-    {CProfOptDlg::kSurfaceTextHeight, &ProfilePlotSettings::surface_text_height, "Textgröße Flächen"},
-    {CProfOptDlg::kHorizonTextHeight, &ProfilePlotSettings::horizon_text_height, "Textgröße Horizont"},
-    {CProfOptDlg::kPointNumberHeight, &ProfilePlotSettings::point_number_height, "Textgröße Punktnr."},
-    {CProfOptDlg::kTotalWidth, &ProfilePlotSettings::total_width, "Gesamtbreite"},
-    {CProfOptDlg::kTotalHeight, &ProfilePlotSettings::total_height, "Gesamthöhe"},
-    {CProfOptDlg::kProfileWidth, &ProfilePlotSettings::profile_width, "Breite Profil"},
-    {CProfOptDlg::kProfileHeight, &ProfilePlotSettings::profile_height, "Höhe Profil"},
+    {CProfOptDlg::kHorizon, &ProfilePlotSettings::horizon, "Horizont", -kPlotLimit, kPlotLimit},
+    {CProfOptDlg::kExaggeration, &ProfilePlotSettings::exaggeration, "Überhöhung", kSmallestShown, 1000.0},
+    {CProfOptDlg::kAnnotationHeight, &ProfilePlotSettings::annotation_height, "Textgröße Bemaßung",
+     kSmallestShown, kLargestText},
+    {CProfOptDlg::kSurfaceTextHeight, &ProfilePlotSettings::surface_text_height, "Textgröße Flächen",
+     kSmallestShown, kLargestText},
+    {CProfOptDlg::kHorizonTextHeight, &ProfilePlotSettings::horizon_text_height, "Textgröße Horizont",
+     kSmallestShown, kLargestText},
+    {CProfOptDlg::kPointNumberHeight, &ProfilePlotSettings::point_number_height, "Textgröße Punktnr.",
+     kSmallestShown, kLargestText},
+    {CProfOptDlg::kTotalWidth, &ProfilePlotSettings::total_width, "Gesamtbreite", 0.0, kPlotLimit},
+    {CProfOptDlg::kTotalHeight, &ProfilePlotSettings::total_height, "Gesamthöhe", 0.0, kPlotLimit},
+    {CProfOptDlg::kProfileWidth, &ProfilePlotSettings::profile_width, "Breite Profil", 0.0, kPlotLimit},
+    {CProfOptDlg::kProfileHeight, &ProfilePlotSettings::profile_height, "Höhe Profil", 0.0, kPlotLimit},
 };
 constexpr const char* kNoBlock = " -kein-";
 
@@ -135,9 +146,13 @@ BOOL CProfOptDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CProfOptDlg::OnOK() {
+  // Every value is read whole and in its range before anything is taken.
+  double values[std::size(kValues)];
+  for (std::size_t i = 0; i < std::size(kValues); ++i)
+    if (!read_number_field(this, kValues[i].id, kValues[i].low, kValues[i].high, values[i])) return;
+  for (std::size_t i = 0; i < std::size(kValues); ++i) settings_.*kValues[i].value = values[i];
   for (const FlagControl& f : kFlags) settings_.*f.flag = IsDlgButtonChecked(f.id) == BST_CHECKED;
   if (cross_) settings_.title_flag = IsDlgButtonChecked(kStationTitle) == BST_CHECKED;
-  for (const ValueControl& v : kValues) settings_.*v.value = value(v.id);
   auto* blocks = static_cast<CComboBox*>(GetDlgItem(kUserBlock));
   CString chosen;
   if (blocks->GetCurSel() >= 0) blocks->GetLBText(blocks->GetCurSel(), chosen);

@@ -77,6 +77,7 @@ class Dialog:
         self.loads = []
         self.drawing = "empty"
         self.fields = []
+        self.settings = []
         self.steps = []
         self.refusals = []
 
@@ -111,6 +112,10 @@ def parse_list(path):
                 current.fields.append(field)
             elif word == "refuses":
                 current.refusals.append(rest.strip())
+            elif word == "setting":
+                # setting FILE LINE: a line of a settings file in the home folder
+                name, _, text = rest.strip().partition(" ")
+                current.settings.append((name, text))
             elif word == "step":
                 # The step's text after one blank, as typed (an empty step is Enter).
                 current.steps.append(raw.rstrip("\n")[raw.index("step") + 5:] if len(line.strip()) > 4 else "")
@@ -268,6 +273,11 @@ def one_run(ovhost, dialog, field, value, drawings, handles, work):
     if os.path.exists(home):
         shutil.rmtree(home)
     os.makedirs(home)
+    for name, text in dialog.settings:
+        path = os.path.join(home, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "ab") as f:
+            f.write(text.encode("cp1252") + b"\r\n")
     before = stamps(home)
     drawing = os.path.join(work, "in.dxf")
     shutil.copy(os.path.join(drawings, dialog.drawing + ".dxf"), drawing)

@@ -285,5 +285,26 @@ TEST_F(ColorSeriesStoreTest, SpreadingTheCurrentSeries) {
   EXPECT_EQ(steps[3].height, 120);
 }
 
+// A height, a min or max and the ends of a spread are read whole and within
+// the heights a terrain has: each text below is refused with a message, and
+// neither the steps handed back nor the stored series take anything of it.
+TEST_F(ColorSeriesStoreTest, HeightsThatAreNoNumberOfATerrainAreRefused) {
+  writeBytes(ini(), kTwoSeries);
+  const std::string stored = readBytes(ini());
+  for (const char* bad : {"", "abc", "5abc", "1,5", "nan", "inf", "1e308", "-2e6"}) {
+    driver_->set("1409", "Blau").set("1248", bad).set("1249", "3").click("1261").box(IDOK);
+    driver_->select("1245", "#0").set("1248", bad).click("1263").box(IDOK);
+    driver_->click("1412").set("1017", bad).click("OK").box(IDOK);
+    driver_->set("1017", "100").set("1036", bad).click("OK").box(IDOK).click("Cancel");
+    driver_->click("1410").set("1025", "Neu").set("1042", bad).click("OK").box(IDOK);
+    driver_->set("1042", "100").set("1408", bad).click("OK").box(IDOK).click("Cancel");
+    const ColorSteps steps = choose();
+    ASSERT_EQ(steps.size(), 2u) << bad;
+    EXPECT_EQ(steps[0].height, 105) << bad;
+    EXPECT_EQ(steps[1].height, 110) << bad;
+    EXPECT_EQ(readBytes(ini()), stored) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace ov::terrain

@@ -122,6 +122,40 @@ TEST_F(HeightBitmapTest, SizeFieldsKeepTheProportionAndTheRectangleCanLieRight) 
   EXPECT_EQ(choose_bitmap_params(params), 0);
 }
 
+// A size field takes only a whole number of at least 2 as typed: text after
+// the number, a fraction, "nan" or nothing puts the previous size back, and
+// a grid beyond the largest is held to it (its partner too), so that no
+// typed size lets the sampling run for hours.
+TEST_F(HeightBitmapTest, SizeFieldsTakeOnlyWholeNumbersAndHoldTheGrid) {
+  make_tin_surface([](double, double y) { return 100.0 + y; });
+  struct Case {
+    const char* typed;
+    int columns, rows;
+  } cases[] = {{"5abc", 100, 100}, {"1,5", 100, 100},     {"7.5", 100, 100},
+               {"", 100, 100},     {"nan", 100, 100},     {"1", 100, 100},
+               {"40", 40, 40},     {"1e308", 2000, 2000}, {"999999", 2000, 2000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    remembered_bitmap_sizes() = BitmapSizes{};
+    pick(0, 0, 40, 0, 13, 40);
+    driver_->set("1326", c.typed).click("OK");
+    HeightBitmapParams params;
+    ASSERT_EQ(choose_bitmap_params(params), 1);
+    EXPECT_EQ(params.grid_columns, c.columns);
+    EXPECT_EQ(params.grid_rows, c.rows);
+  }
+  // The partner of a long rectangle's short side is held as well.
+  pick(0, 0, 40, 0, 13, 4000);
+  driver_->set("1327", "1000").click("OK");
+  HeightBitmapParams params;
+  ASSERT_EQ(choose_bitmap_params(params), 1);
+  EXPECT_EQ(params.grid_columns, 10);
+  pick(0, 0, 4000, 0, 13, 40);
+  driver_->set("1327", "1000").click("OK");
+  ASSERT_EQ(choose_bitmap_params(params), 1);
+  EXPECT_EQ(params.grid_columns, 2000);
+}
+
 TEST_F(HeightBitmapTest, TheScriptReadsBackToTheRealPathAndRefusesControlCharacters) {
   const double a[3] = {1, 2, 0}, b[3] = {3, 4, 0};
   const std::string odd = home_.path() + "/Plan \"neu\"\\x/RL1.bmp";

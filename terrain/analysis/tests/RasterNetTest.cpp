@@ -70,6 +70,16 @@ TEST_F(RasterNetTest, TheWeightFollowsTheTrackBarAndItsEdit) {
   driver_->set("1009", "30").set("1010", "70").set("1008", "on").click("OK").box(IDOK);
   cmd_raster_net();
   EXPECT_TRUE(printed("\nSpline (1) Splinegewicht: 70")) << output();
+
+  // A share typed beyond the bar's 100 percent is held to it, an emptied
+  // field is 0.
+  for (const auto& [typed, shown] :
+       {std::pair{"500", "100"}, std::pair{"99999999999", "100"}, std::pair{"", "0"}}) {
+    transcript().clear();
+    driver_->set("1010", typed).set("1008", "on").click("OK").box(IDOK);
+    cmd_raster_net();
+    EXPECT_TRUE(printed(std::string("\nSpline (1) Splinegewicht: ") + shown)) << typed << output();
+  }
 }
 
 TEST_F(RasterNetTest, TheMxNMeshHoldsEveryPointAndThePolyfaceOnlyThoseOnTheSurface) {

@@ -164,6 +164,19 @@ TEST_F(SlopePlanTest, AColourOutsideThePaletteIsRefusedInTheDialog) {
   EXPECT_TRUE(transcript().contains(TranscriptKind::MessageBox, "Farbe: erlaubt sind 1 bis 255 oder *."));
 }
 
+// A class bound is "*" or a whole number of percent from 0 to a million:
+// anything else is refused with a message and the classes stay.
+TEST_F(SlopePlanTest, ABoundIsReadWholeAndInRange) {
+  make_plane();
+  for (const char* bad : {"", "abc", "5abc", "1,5", "nan", "-1", "1e308"})
+    driver_->set("1248", bad).set("1249", "3").click("1261").box(IDOK);
+  driver_->set("1248", "*").click("1261");
+  driver_->set("1400", "on").click("1377").cancel();
+  cmd_slope_plan();
+  ASSERT_TRUE(slope_plan_params());
+  EXPECT_EQ(slope_plan_params()->classes.size(), 2u);
+}
+
 // The dialog's texts are written in the module's character set and must
 // reach the window as the host's UTF-8, each converted once: a caption or
 // label passed on unconverted (a lone Latin-1 byte) or converted twice

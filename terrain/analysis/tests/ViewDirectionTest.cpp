@@ -18,15 +18,15 @@ double deg(double radians) { return std::round(radians * 57.29577951308232 * 1e6
 
 TEST(ViewDirection, TypedAnglesAreBroughtIntoRange) {
   struct Case {
-    const char* text;
+    double degrees;
     double azimuth, elevation;
-  } cases[] = {{"370", 10, 90},  {"-90", 270, 0}, {"360", 360, 90}, {"120", 120, 90}, {"-5", 355, 0},
-               {"720", 360, 90}, {"abc", 0, 0},   {"inf", 0, 0},    {"nan", 0, 0}};
+  } cases[] = {{370, 10, 90}, {-90, 270, 0},  {360, 360, 90},   {120, 120, 90},
+               {-5, 355, 0},  {720, 360, 90}, {INFINITY, 0, 0}, {NAN, 0, 0}};
   for (const Case& c : cases) {
-    EXPECT_EQ(deg(typed_azimuth(c.text)), c.azimuth) << c.text;
-    EXPECT_EQ(deg(typed_elevation(c.text)), c.elevation) << c.text;
+    EXPECT_EQ(deg(typed_azimuth(c.degrees)), c.azimuth) << c.degrees;
+    EXPECT_EQ(deg(typed_elevation(c.degrees)), c.elevation) << c.degrees;
   }
-  const double huge = typed_azimuth("1e300");
+  const double huge = typed_azimuth(1e300);
   EXPECT_TRUE(huge >= 0 && huge <= 6.283185307179586);
 }
 
@@ -62,6 +62,21 @@ TEST_F(ViewDirectionDialogTest, LeavingTheFieldsNormalisesAndOkHandsBackRadians)
   second.elevation = 0.0;
   driver_->set("1019", "-90").set("1038", "-5").click("Cancel");
   EXPECT_EQ(second.DoModal(), IDCANCEL);
+}
+
+// A text that is no number is passed over when the field is left and
+// refused by OK with the host's message; the angle stays as it was.
+TEST_F(ViewDirectionDialogTest, TextThatIsNoNumberIsRefusedAndTheAngleStays) {
+  for (const char* bad : {"", "abc", "5abc", "1,5", "nan", "inf", "1e999"}) {
+    CViewDirDialog dialog;
+    dialog.azimuth = 1.0;
+    dialog.elevation = 0.5;
+    driver_->set("1019", bad).click("OK").box(IDOK).set("1019", "30");
+    driver_->set("1038", bad).click("OK").box(IDOK).set("1038", "20").click("OK");
+    ASSERT_EQ(dialog.DoModal(), IDOK) << bad;
+    EXPECT_NEAR(deg(dialog.azimuth), 30, 1e-9) << bad;
+    EXPECT_NEAR(deg(dialog.elevation), 20, 1e-9) << bad;
+  }
 }
 
 // The dialog shown without its modal loop, so the test can click the

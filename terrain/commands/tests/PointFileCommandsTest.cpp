@@ -229,11 +229,45 @@ TEST_F(PointFileCommandsTest, EditedNumberAndCodeReachThePointsData) {
   for (const auto& list : entities_of("POINT"))
     if (test::dtm_items_of(list.get())[1].second == "A7") handle = test::group_text(list.get(), 5);
   ASSERT_FALSE(handle.empty());
-  // A short text grown to eight characters becomes a long one.
-  driver_->entity(handle).set("1026", "A7-LANG1").set("1045", "16390").click("OK").enter();
+  // A short text grown to eight characters becomes a long one. A code the
+  // point cannot hold (16390 would keep its low bits, 6) is refused first.
+  driver_->entity(handle).set("1026", "A7-LANG1").set("1045", "16390").click("OK").box(IDOK);
+  driver_->set("1045", "6").click("OK").enter();
   cmd_edit_point();
   const auto points = points_by_id();
   EXPECT_EQ(points.at(3), (test::DtmItems{{1071, "3"}, {1000, "A7-LANG1"}, {1070, "6"}}));
+}
+
+// The code and a number of the integer or real kind are read whole and in
+// range: each text below is refused with a message and the point's data
+// stay as they were; a text number takes any text.
+TEST_F(PointFileCommandsTest, ThePointEditorRefusesNumbersThePointCannotHold) {
+  make_surface();
+  std::map<std::string, std::string> handles;  // by the number's text
+  for (const auto& list : entities_of("POINT"))
+    handles[test::dtm_items_of(list.get())[1].second] = test::group_text(list.get(), 5);
+  const auto before = points_by_id();
+  const struct {
+    const char* number;  // the point picked
+    const char* field;
+    const char* typed;
+  } refused[] = {
+      {"1001", "1045", ""},      {"1001", "1045", "5abc"},       {"1001", "1045", "-1"},
+      {"1001", "1045", "16384"}, {"1001", "1045", "nan"},        {"1001", "1026", "12abc"},
+      {"1001", "1026", "1.5"},   {"1001", "1026", "3000000000"}, {"1001", "1026", ""},
+      {"2.5", "1026", "1e308"},  {"2.5", "1026", "nan"},         {"2.5", "1026", "inf"},
+      {"2.5", "1026", "1,5"},    {"2.5", "1026", "-2e15"},       {"2.5", "1026", "abc"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(std::string(r.field) + " " + r.typed);
+    driver_->entity(handles.at(r.number)).set(r.field, r.typed).click("OK").box(IDOK).click("Cancel").enter();
+    cmd_edit_point();
+    EXPECT_EQ(points_by_id(), before);
+  }
+  // What the fields allow reaches the data.
+  driver_->entity(handles.at("2.5")).set("1026", "1001.25").set("1045", "16383").click("OK").enter();
+  cmd_edit_point();
+  EXPECT_EQ(points_by_id().at(2), (test::DtmItems{{1071, "2"}, {1040, "1001.25"}, {1070, "16383"}}));
 }
 
 }  // namespace

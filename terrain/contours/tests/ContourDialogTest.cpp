@@ -104,6 +104,18 @@ TEST_F(ContourDialogTest, AddAssignRemove) {
   EXPECT_TRUE(cancelled.classes.empty());
 }
 
+// An interval that is no whole finite number is refused with a message
+// before "hinzu" or "zuweisen" takes anything of it.
+TEST_F(ContourDialogTest, AnIntervalIsReadWhole) {
+  for (const char* bad : {"", "abc", "5abc", "1,5", "nan", "inf"}) {
+    driver_->set("1248", bad).set("1249", "3").click("1261").box(IDOK);
+    driver_->select("1245", "#0").set("1248", bad).click("1263").box(IDOK);
+    Result r = run();
+    ASSERT_EQ(r.ok, 1) << bad;
+    EXPECT_EQ(intervals(r.classes), (std::vector<double>{1})) << bad;
+  }
+}
+
 TEST_F(ContourDialogTest, SavingATableKeepsTheOtherTablesByteForByte) {
   const std::string before =
       "[RELIEF Isolinien]\r\ndefault=1,-1,*\r\nHoch=10,22,STRICHPUNKT,5,50,PUNKT,1,90,CONTINUOUS\r\n\r\n"

@@ -137,11 +137,23 @@ TEST(PointFile, LongLinesAreOneLineAndLinesThatAreNoPointAreRefused) {
                            "1 2 inf 3",
                            "1 2 3 -infinity",
                            "1 2 3 1e999",
+                           "1 1e101 2 3",
+                           "1 2 -1e300 3",
                            "1 0x 2 3"};
   for (const char* text : refused) {
     DtmPoint p;
     EXPECT_EQ(parse_point_line(text, PointFileLayout(), 0, p), PointLine::NotPoint) << text;
   }
+  // A real point number no drawing can hold refuses its line too.
+  PointFileLayout reals;
+  reals.number_type = 1;
+  for (const char* text : {"nan 1 2 3", "inf 1 2 3", "1e308 1 2 3", "-2e15 1 2 3"}) {
+    DtmPoint p;
+    EXPECT_EQ(parse_point_line(text, reals, 0, p), PointLine::NotPoint) << text;
+  }
+  DtmPoint real;
+  ASSERT_EQ(parse_point_line("1001.5 1e100 2 3", reals, 0, real), PointLine::Point);
+  EXPECT_EQ(real.real_number(), 1001.5);
   DtmPoint p;
   EXPECT_EQ(parse_point_line("7x 1e3 -2.5 0.125 9z", PointFileLayout(), 0, p), PointLine::Point);
   EXPECT_EQ(p.x, 1000.0);

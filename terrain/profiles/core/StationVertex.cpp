@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace ov::terrain {
 
@@ -93,6 +95,43 @@ double parse_station(const char* text) {
   // "-0+500" is the station -500.
   const char* start = text + std::strspn(text, " \t");
   return *start == '-' ? -m : m;
+}
+
+namespace {
+
+// The whole part as one finite number.
+bool whole_finite(std::string_view part, double& value) {
+  const std::string text(part);
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+}  // namespace
+
+bool read_station(const char* text, double& station) {
+  if (!text) return false;
+  std::string_view t(text);
+  const std::size_t first = t.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  t = t.substr(first, t.find_last_not_of(" \t") - first + 1);
+  // A '+' after the first character parts kilometres and metres.
+  const std::size_t plus = t.find('+', 1);
+  double value = 0.0;
+  if (plus == std::string_view::npos) {
+    if (!whole_finite(t, value)) return false;
+  } else {
+    const std::string_view metres = t.substr(plus + 1);
+    double km = 0.0, m = 0.0;
+    if (!whole_finite(t.substr(0, plus), km) || km != std::floor(km) || metres.empty() ||
+        metres.front() == '-' || metres.front() == '+' || !whole_finite(metres, m) ||
+        std::fabs(km) > kLargestAxisStation / 1000.0)
+      return false;
+    value = parse_station(std::string(t).c_str());
+  }
+  if (!(std::fabs(value) <= kLargestAxisStation)) return false;
+  station = value;
+  return true;
 }
 
 }  // namespace ov::terrain

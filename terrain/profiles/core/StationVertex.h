@@ -76,5 +76,11 @@ std::string format_station(double station);
 // The station of such a text, or of a plain number; 0.0 for a null text
 // and for a text that does not scan.
 double parse_station(const char* text);
+// The whole text as a station, blanks around it allowed: "km+m" (a whole
+// kilometre, metres without a sign) or a plain number of metres. False
+// for anything else ("5abc", "1+2x", "nan") and for a station beyond
+// kLargestAxisStation, which no axis reaches.
+bool read_station(const char* text, double& station);
+inline constexpr double kLargestAxisStation = 1e7;
 
 }  // namespace ov::terrain

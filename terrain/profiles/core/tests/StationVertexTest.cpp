@@ -40,6 +40,42 @@ TEST(StationTextTest, FormatsAndParsesAsOneTable) {
   EXPECT_EQ(parse_station(nullptr), 0.0);
 }
 
+// What a station field takes: the whole text a station, else nothing.
+TEST(StationTextTest, AFieldTakesOnlyAWholeStation) {
+  const struct {
+    const char* text;
+    bool read;
+    double station;
+  } cases[] = {
+      {"1+234.500", true, 1234.5},
+      {" -1+500 ", true, -1500},
+      {"12.5", true, 12.5},
+      {"-0+500", true, -500},
+      {"10000+000", true, 1e7},
+      {"", false, 0},
+      {"abc", false, 0},
+      {"5abc", false, 0},
+      {"1,5", false, 0},
+      {"1+2x", false, 0},
+      {"1.5+2", false, 0},
+      {"1+-2", false, 0},
+      {"7+", false, 0},
+      {"nan", false, 0},
+      {"inf", false, 0},
+      {"1e308", false, 0},
+      {"10001+000", false, 0},
+      {"-1e7", true, -1e7},
+      {"1+nan", false, 0},
+      {nullptr, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "null");
+    double station = -42.0;
+    EXPECT_EQ(read_station(c.text, station), c.read);
+    EXPECT_EQ(station, c.read ? c.station : -42.0);
+  }
+}
+
 using test::make_list;
 
 std::vector<double> stations(const StationVertex* first) {
