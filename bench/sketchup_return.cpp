@@ -23,14 +23,6 @@
 
 namespace {
 
-void append(AcDbObjectId recordId, AcDbEntity* entity) {
-  AcDbBlockTableRecord* record = nullptr;
-  if (acdbOpenObject(record, recordId, AcDb::kForWrite) != Acad::eOk) return;
-  record->appendAcDbEntity(entity);
-  entity->close();
-  record->close();
-}
-
 // count blocks B0, B1, ... each holding one line of the length, each
 // referenced once in model space; the references' ids.
 AcDbObjectIdArray fill(AcDbDatabase& db, int count, double length) {

@@ -1,13 +1,11 @@
 #include "curveruler/QuillContext.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "curveruler/QuillTexts.h"
 #include "framework/DwgIni.h"
+#include "framework/NumberText.h"
 #include "framework/OvInvoce.h"
 #include "platform/cad/ads/EntityList.h"
 #include "platform/cad/db/Color.h"
@@ -28,12 +26,8 @@ std::int32_t storedInt(cQuillDocCntx& context, const char* key, std::int32_t def
   std::string text;
   context.GetString(key, std::to_string(def), text);
   std::int32_t value = def;
-  char* end = nullptr;
-  errno = 0;
-  const long long read = std::strtoll(text.c_str(), &end, 10);
-  const bool whole = end != text.c_str() && errno == 0 &&
-                     std::string_view(end).find_first_not_of(" \t") == std::string_view::npos;
-  if (whole && read >= low && read <= high) {
+  long long read = 0;
+  if (ov::fw::readWholeInteger(text.c_str(), low, high, read)) {
     value = static_cast<std::int32_t>(read);
   } else {
     acutPrintf("%s %s=%d (%d … %d)\n", qtx(qkey::SETV).c_str(), key, def, low, high);

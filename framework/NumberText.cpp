@@ -67,6 +67,10 @@ bool readWholeNumber(const char* text, double& value) {
   return true;
 }
 
+bool readWholeInteger(const char* text, long long low, long long high, long long& value) {
+  return ov::readIntegerText(text ? text : "", low, high, value);
+}
+
 bool readNumberInRange(const char* text, double low, double high, double& value) {
   double number = 0.0;
   if (!readWholeNumber(text, number) || number < low || number > high) return false;

@@ -21,5 +21,9 @@ bool readWholeNumber(const char* text, double& value);
 // The same within [low, high]: the rule of a number field with its range
 // check; false with value unchanged otherwise.
 bool readNumberInRange(const char* text, double low, double high, double& value);
+// The whole text as one whole number from low to high (blanks around it
+// allowed), by the host's rule for whole-number fields: false for "5abc",
+// "2.5", "1e3" and numbers outside the range.
+bool readWholeInteger(const char* text, long long low, long long high, long long& value);
 
 }  // namespace ov::fw

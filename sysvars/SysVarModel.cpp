@@ -1,7 +1,6 @@
 #include "sysvars/SysVarModel.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -57,26 +56,12 @@ bool formatValue(const SysVarList& list, int type, const SysVarValue& value, std
   }
 }
 
-// Whether only blanks follow: a value with an unread rest ("5abc", "2.7"
-// for a whole number, "1,5" with "." as the decimal sign, "1e1") would be
-// set as a number the user did not type, so it is refused instead.
-bool onlyBlanksFrom(const char* rest) {
-  while (*rest == ' ' || (*rest >= '\t' && *rest <= '\r')) ++rest;
-  return *rest == '\0';
-}
-
-// A whole number as "%d" reads it, within the given range, with nothing
-// but blanks after it. A number outside the range is refused rather than
-// wrapped.
+// A whole number within the given range, with nothing but blanks around
+// it: a value with an unread rest ("5abc", "2.7" for a whole number, "1e1")
+// would be set as a number the user did not type, and one outside the
+// range would be wrapped, so both are refused instead.
 bool scanWhole(const std::string& text, long long low, long long high, long long& out) {
-  const char* start = text.c_str();
-  while (*start == ' ' || (*start >= '\t' && *start <= '\r')) ++start;
-  char* end = nullptr;
-  errno = 0;
-  const long long value = std::strtoll(start, &end, 10);
-  if (end == start || errno == ERANGE || value < low || value > high || !onlyBlanksFrom(end)) return false;
-  out = value;
-  return true;
+  return ov::fw::readWholeInteger(text.c_str(), low, high, out);
 }
 
 // No real variable and no coordinate of a drawing holds a value beyond ten

@@ -86,4 +86,35 @@ TEST(NumberText, ANumberInRangeIsTheWholeTextWithinItsBounds) {
   }
 }
 
+// A whole-number field's text: one decimal integer with blanks around it,
+// inside the field's bounds, or nothing is taken.
+TEST(NumberText, AWholeIntegerIsTheWholeTextWithinItsBounds) {
+  struct Case {
+    const char* text;
+    long long low, high;
+    bool read;
+    long long value;
+  } const cases[] = {
+      {"5", 0, 10, true, 5},
+      {" 10\t", 0, 10, true, 10},
+      {"+3", 0, 10, true, 3},
+      {"-0", 0, 10, true, 0},
+      {"11", 0, 10, false, 7},
+      {"-1", 0, 10, false, 7},
+      {"", 0, 10, false, 7},
+      {"5abc", 0, 10, false, 7},
+      {"2.5", 0, 10, false, 7},
+      {"1e3", 0, 5000, false, 7},
+      {"0x10", 0, 100, false, 7},
+      {"nan", 0, 10, false, 7},
+      {"99999999999999999999", 0, 9223372036854775807LL, false, 7},
+      {"4294967295", 0, 4294967295LL, true, 4294967295LL},
+  };
+  for (const Case& c : cases) {
+    long long value = 7;
+    EXPECT_EQ(ov::fw::readWholeInteger(c.text, c.low, c.high, value), c.read) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
 }  // namespace

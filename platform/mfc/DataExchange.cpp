@@ -411,4 +411,11 @@ bool readDoubleText(const std::string& text, double& value) {
   return true;
 }
 
+bool readIntegerText(const std::string& text, long long minValue, long long maxValue, long long& value) {
+  long long v = 0;
+  if (parseInteger(text, minValue, maxValue, v) != NumberRead::Taken) return false;
+  value = v;
+  return true;
+}
+
 }  // namespace ov

@@ -85,5 +85,9 @@ namespace ov {
 // nothing else, finite ("nan", "inf", "1e400", "5abc", "1,5" and hexadecimal
 // numbers are refused). False with value unchanged otherwise.
 bool readDoubleText(const std::string& text, double& value);
+// The rule of a whole-number field: blanks around one decimal integer and
+// nothing else, inside [minValue, maxValue]. False with value unchanged
+// otherwise.
+bool readIntegerText(const std::string& text, long long minValue, long long maxValue, long long& value);
 
 }  // namespace ov

@@ -1,13 +1,11 @@
 #include "spotheights/dialogs/NumberField.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "framework/NumberText.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/Object.h"
-#include "platform/win/WhiteSpace.h"
 #include "spotheights/dialogs/WindowText.h"
 #include "spotheights/model/SlopeSettings.h"
 
@@ -58,10 +56,8 @@ bool readSettingField(CWnd& field, const char* key, double& value) {
 }
 
 bool readCountField(CWnd& field, std::uint32_t low, std::uint32_t high, std::uint32_t& value) {
-  const std::string t(ov::trimBlanks(windowText(&field)));
-  const bool digits = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
-  const unsigned long long v = digits ? std::strtoull(t.c_str(), nullptr, 10) : 0;
-  if (digits && t.size() <= 10 && v >= low && v <= high) {
+  long long v = 0;
+  if (ov::fw::readWholeInteger(windowText(&field).c_str(), low, high, v)) {
     value = static_cast<std::uint32_t>(v);
     return true;
   }

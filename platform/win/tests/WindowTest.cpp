@@ -355,8 +355,10 @@ TEST_F(WindowTest, PlacementsAndConversionsAtTheEndsOfTheRangeEndThere) {
         POINT back = q;
         ASSERT_TRUE(ClientToScreen(h, &back));
         const bool exact = q.x != INT_MIN && q.x != INT_MAX && q.y != INT_MIN && q.y != INT_MAX;
-        if (exact) EXPECT_EQ(back.x, p.x) << p.x;
-        if (exact) EXPECT_EQ(back.y, p.y) << p.y;
+        if (exact) {
+          EXPECT_EQ(back.x, p.x) << p.x;
+          EXPECT_EQ(back.y, p.y) << p.y;
+        }
       }
     }
     // Moves by SetWindowPos from there, with and without a size.

@@ -446,7 +446,9 @@ TEST_F(OvhostTablesTest, AValueNoRowCanHoldRefusesTheWriteAndChangesNothing) {
     ASSERT_NE(answered, std::string::npos) << r.output;
     const std::string code = r.output.substr(answered + 5, 3);
     EXPECT_TRUE(code == (refused ? "43)" : "0) ") || code == (refused ? "(43" : "(0 ")) << r.output;
-    if (refused) EXPECT_NE(r.output.find(c.answer), std::string::npos) << r.output;
+    if (refused) {
+      EXPECT_NE(r.output.find(c.answer), std::string::npos) << r.output;
+    }
     reopenSaved(drawing);
     ads_name rows;
     ASSERT_TRUE(namedDictionary("OVAX$KBX$DICT$Park$Baum", rows));
