@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
-#include "framework/NumberText.h"
 #include "platform/base/Printf.h"
 #include "platform/base/Services.h"
 #include "platform/cad/ed/Graphics.h"
@@ -23,6 +23,7 @@
 #include "terrain/host/TerrainHelpers.h"
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceStorage.h"
+#include "terrain/tin/NumberText.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TriangleLocation.h"
 
@@ -99,8 +100,9 @@ void CHBitmapDlg::show_sizes() {
 // largest size, and its partner keeps the rectangle's proportion; anything
 // else (also a number followed by more text) puts the previous value back.
 void CHBitmapDlg::size_left(int id) {
-  double n = 0.0;
-  const bool read = ov::fw::readWholeNumber(item_text(this, id).c_str(), n) && n == std::floor(n);
+  const std::optional<double> typed = ov::terrain::read_whole_number(item_text(this, id).c_str());
+  const double n = typed.value_or(0.0);
+  const bool read = typed && n == std::floor(n);
   const bool proportion = rect_width > 0.0 && rect_height > 0.0;
   if (read && n >= kSmallestSize) {
     const bool grid = id == kGridColumns || id == kGridRows;

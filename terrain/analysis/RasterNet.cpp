@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
-#include "framework/NumberText.h"
 #include "platform/cad/ed/Graphics.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/mfc/DataExchange.h"
@@ -21,6 +21,7 @@
 #include "terrain/store/SurfaceDialogs.h"
 #include "terrain/store/SurfaceList.h"
 #include "terrain/store/SurfaceStorage.h"
+#include "terrain/tin/NumberText.h"
 #include "terrain/tin/SmoothSurface.h"
 #include "terrain/tin/TinLog.h"
 #include "terrain/tin/TriangleLocation.h"
@@ -134,8 +135,7 @@ void CRasterInput::weight_typed() {
   // A share in percent: the track bar's range holds what is typed beyond
   // it, as the bar shows it; an emptied field is 0.
   const std::string text = item_text(this, kWeight).substr(0, 79);
-  double typed = 0.0;
-  if (!ov::fw::readWholeNumber(text.c_str(), typed)) typed = 0.0;
+  const double typed = ov::terrain::read_whole_number(text.c_str()).value_or(0.0);
   choices_.weight = static_cast<int>(std::clamp(typed, 0.0, static_cast<double>(kLargestWeight)));
   static_cast<CSliderCtrl*>(GetDlgItem(kWeightBar))->SetPos(choices_.weight);
   if (typed > kLargestWeight) set_item_text(this, kWeight, std::to_string(choices_.weight));

@@ -2,15 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
-#include "framework/NumberText.h"
 #include "platform/base/Printf.h"
 #include "platform/mfc/DeviceContext.h"
 #include "platform/mfc/GdiObjects.h"
 #include "terrain/host/DialogText.h"
 #include "terrain/host/HostCalls.h"
 #include "terrain/host/ModuleHelp.h"
+#include "terrain/tin/NumberText.h"
 
 namespace ov::terrain {
 namespace {
@@ -194,7 +195,9 @@ BOOL CViewDirDialog::OnInitDialog() {
 
 bool CViewDirDialog::typed_degrees(int id, bool refuse, double& degrees) {
   if (refuse) return read_number_field(this, id, degrees);
-  return ov::fw::readWholeNumber(item_text(this, id).c_str(), degrees);
+  const std::optional<double> typed = ov::terrain::read_whole_number(item_text(this, id).c_str());
+  if (typed) degrees = *typed;
+  return typed.has_value();
 }
 
 bool CViewDirDialog::read_azimuth(bool refuse) {
