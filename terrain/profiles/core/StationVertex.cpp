@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "terrain/tin/NumberText.h"
 
 namespace ov::terrain {
 
@@ -99,12 +102,13 @@ double parse_station(const char* text) {
 
 namespace {
 
-// The whole part as one finite number.
+// The whole part as one finite number; a part holds no blanks, which
+// would split a station.
 bool whole_finite(std::string_view part, double& value) {
-  const std::string text(part);
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value);
+  if (part.find_first_of(" \t\r\n") != std::string_view::npos) return false;
+  const std::optional<double> read = read_whole_number(std::string(part).c_str());
+  if (read) value = *read;
+  return read.has_value();
 }
 
 }  // namespace
